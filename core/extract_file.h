@@ -1,0 +1,31 @@
+#pragma once
+// The extract opened for reading. The descriptor is closed when the object
+// goes, also when an error interrupts loading.
+
+#include <string>
+
+#include "file_info.h"
+#include "line_reader.h"
+
+namespace quarnel {
+
+class InputFile : public ByteSource {
+ public:
+  // Throws IoError when the file cannot be opened.
+  explicit InputFile(const std::string& path);
+  ~InputFile() override;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  std::size_t Read(char* buffer, std::size_t size) override;
+  FileTime ModifiedTime() const;
+  std::size_t Size() const;
+
+  // Closes now, reporting a failure; the destructor closes quietly otherwise.
+  void Close();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace quarnel

@@ -1,0 +1,56 @@
+#pragma once
+// Reads an extract line by line in large blocks. A line ends at LF or CR LF;
+// a carriage return anywhere else is dropped from the line; there is no
+// maximum line length. A Ctrl-Z byte ends the text: a line holding one ends
+// before it and nothing after it is read. The last line counts whether or not
+// it has a terminator.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarnel {
+
+// Where the bytes come from: a file, or memory in tests and fuzzing.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Fills up to size bytes; 0 means the end. Failures throw.
+  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+};
+
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t Read(char* buffer, std::size_t size) override;
+
+ private:
+  std::string_view bytes_;
+};
+
+class LineReader {
+ public:
+  static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
+
+  explicit LineReader(ByteSource& source, std::size_t block_size = kDefaultBlockSize);
+
+  // True when nothing is left to read (or the next byte is Ctrl-Z).
+  bool AtEnd();
+
+  // The next line without its terminator; empty text at the end. The view
+  // stays valid until the next call of ReadLine or AtEnd.
+  std::string_view ReadLine();
+
+ private:
+  bool Fill();
+
+  ByteSource& source_;
+  std::vector<char> block_;
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  bool source_done_ = false;
+  std::string line_;  // lines that span blocks or lose a stray CR
+};
+
+}  // namespace quarnel

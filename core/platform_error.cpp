@@ -1,0 +1,30 @@
+#include "platform_error.h"
+
+#include <cerrno>
+
+namespace quarnel {
+
+std::string IoErrorMessage(int error_number) {
+  switch (error_number) {
+    case ENOENT:
+    case ENOTDIR:
+      return "File not found";
+    case ENAMETOOLONG:
+    case EINVAL:
+      return "Invalid filename";
+    case EMFILE:
+    case ENFILE:
+      return "Too many open files";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return "File access denied";
+    default:
+      return "I/O error " + std::to_string(error_number);
+  }
+}
+
+IoError::IoError(int error_number)
+    : PlatformError(IoErrorMessage(error_number)), error_number_(error_number) {}
+
+}  // namespace quarnel

@@ -1,0 +1,25 @@
+#pragma once
+// The user's regional settings, read from the system by the window and handed
+// to the core as a value so tests can fix them.
+
+#include <string>
+
+namespace quarnel {
+
+struct RegionalSettings {
+  // Patterns of letters as the desktop writes them: d dd ddd dddd, M MM MMM
+  // MMMM, yy yyyy, h hh H HH, m mm, s ss, z zzz, AP ap, 'quoted text'.
+  std::string ShortDateFormat = "dd/MM/yyyy";
+  std::string LongTimeFormat = "HH:mm:ss";
+  char DateSeparator = '/';
+  char TimeSeparator = ':';
+  char DecimalSeparator = '.';
+  std::string TimeAMString = "AM";
+  std::string TimePMString = "PM";
+};
+
+// The first byte of a format that is neither a letter nor a blank (nor part
+// of quoted text); fallback when there is none.
+char SeparatorOf(const std::string& format, char fallback);
+
+}  // namespace quarnel

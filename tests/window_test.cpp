@@ -1,0 +1,269 @@
+// The main window started offscreen on small extracts, driven as a user would.
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+#include "Unit1.h"
+#include "app_services.h"
+
+using quarnel::MessageBoxRequest;
+
+namespace {
+
+const QByteArray kHeading =
+    "Spotdesk station list extract\r\n"
+    "Callsign\tName\tSuburb\tLocator\tLicence\tLast updated\tVK3XYZ Dist/Bearing\r\n";
+const QByteArray kEntries =
+    "VK3ABC\tJo Bloggs\tGlen Waverley VIC\tQF22le\tx\t12-Mar-2010 14:30\t12 km @ 56 deg\r\n"
+    "VK3XYZ\tHome Station\tBox Hill VIC\tQF22mf\tx\t01-Dec-2026 06:00\t0 km @ 0 deg\r\n"
+    "VK2DEF\tAl Smith\tPenrith NSW\tQF56\tx\t02-Feb-2025 10:00\tApprox: 700 km @ 40 deg\r\n";
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir work_;
+  QTemporaryDir config_;
+  QString previous_dir_;
+  QList<MessageBoxRequest> boxes_;
+  int terminations_ = 0;
+
+  QString IniPath() const { return config_.path() + "/quarnel.ini"; }
+
+  // Shows the window and lets it run its start-up sequence.
+  void Start(TForm1& form) {
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(work_.isValid() && config_.isValid());
+    previous_dir_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work_.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
+    QFile::remove(IniPath());
+    QFile::remove("spotdesk.txt");
+    boxes_.clear();
+    terminations_ = 0;
+    quarnel::SetMessageBoxHandler([this](const MessageBoxRequest& box) { boxes_.append(box); });
+    quarnel::SetTerminateHandler([this] { ++terminations_; });
+  }
+
+  void cleanup() {
+    QDir::setCurrent(previous_dir_);
+    quarnel::SetMessageBoxHandler(nullptr);
+    quarnel::SetTerminateHandler(nullptr);
+  }
+
+  void layoutMatchesTheDesign() {
+    TForm1 form;
+    struct Expected {
+      QWidget* widget;
+      QRect geometry;
+      const char* text;
+    };
+    const Expected expected[] = {
+        {form.StringGrid1, {32, 64, 737, 345}, nullptr},
+        {form.Edit1, {712, 8, 73, 21}, ""},
+        {form.Edit2, {64, 8, 121, 21}, ""},
+        {form.Button1, {200, 8, 81, 25}, "C/S Search"},
+        {form.CheckBox1, {344, 416, 105, 17}, "AutoSearch"},
+        {form.Button2, {712, 416, 73, 25}, "Exit"},
+        {form.CheckBox2, {344, 432, 105, 17}, "Assume VK prefix"},
+        {form.Edit3, {408, 8, 113, 21}, ""},
+        {form.Button3, {544, 8, 81, 25}, "Search"},
+        {form.Button4, {544, 32, 81, 25}, "Next"},
+        {form.RadioButton1, {568, 416, 97, 17}, "6 months old"},
+        {form.RadioButton2, {568, 432, 97, 17}, "12 months old"},
+        {form.Button5, {696, 40, 81, 17}, "Create Js"},
+        {form.Label1, {648, 12, 61, 13}, "Entry Count :"},
+        {form.Label2, {21, 11, 36, 13}, "Callsign"},
+        {form.Label3,
+         {54, 39, 264, 13},
+         "Hint : assumes VK, just a number and a letter to search.."},
+        {form.Label4, {34, 424, 39, 13}, "Label4"},
+        {form.Label5, {342, 12, 54, 13}, "Grid search"},
+        {form.Label6, {371, 47, 154, 13}, "Lt Grey dates = recently updated"},
+        {form.Label7, {488, 424, 77, 13}, "Highlight up to : "},
+    };
+    for (const Expected& e : expected) {
+      QCOMPARE(e.widget->geometry(), e.geometry);
+      if (!e.text) continue;
+      const QVariant text = e.widget->property("text");
+      QCOMPARE(text.toString(), QString::fromLatin1(e.text));
+    }
+    QCOMPARE(form.windowTitle(), QStringLiteral("Quarnel from Spotdesk Extract "));
+    QVERIFY(form.CheckBox1->isChecked() && form.CheckBox2->isChecked());
+    QVERIFY(form.RadioButton1->isChecked() && !form.RadioButton2->isChecked());
+    QVERIFY(form.Label3->isHidden());
+    QCOMPARE(form.font().pixelSize(), 11);
+    QVERIFY(form.Label4->font().bold());
+    QCOMPARE(form.Label4->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QVERIFY(form.Edit2->toolTip().startsWith("Enter a full or partial callsign"));
+    QVERIFY(form.Edit3->toolTip().startsWith("Put in a full or partial grid"));
+
+    // Tab order, from the grid through every control that takes focus.
+    QWidget* order[] = {form.StringGrid1, form.Edit1,   form.Edit2,       form.Button1,
+                        form.CheckBox1,   form.Button2, form.CheckBox2,   form.Edit3,
+                        form.Button3,     form.Button4, form.RadioButton1};
+    // The chain also holds the controls' inner parts; only the controls count.
+    const auto next_control = [&](QWidget* from) {
+      QWidget* w = from->nextInFocusChain();
+      while (std::find(std::begin(order), std::end(order), w) == std::end(order) &&
+             w != form.Button5 && w != form.RadioButton2)
+        w = w->nextInFocusChain();
+      return w;
+    };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+      QCOMPARE(next_control(order[i - 1]), order[i]);
+  }
+
+  void startUpLoadsTheExtract() {
+    WriteAll("spotdesk.txt", kHeading + kEntries);
+    TForm1 form;
+    Start(form);
+    QVERIFY(boxes_.isEmpty());
+    const QString title = form.windowTitle();
+    QVERIFY2(title.startsWith("Quarnel from Spotdesk Extract  -  Version : "), qPrintable(title));
+    QVERIFY2(title.endsWith("    -:-    Reference :- VK3XYZ in  QF22mf"), qPrintable(title));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("4"));
+    QVERIFY(form.Label4->text().startsWith("Spotdesk data file date : "));
+    QVERIFY(form.Label4->width() >= form.Label4->sizeHint().width());
+    QVERIFY(form.Label3->isVisible());
+    QCOMPARE(QApplication::focusWidget(), form.Edit2);
+    QCOMPARE(form.pos(), QPoint(100, 100));
+    QCOMPARE(form.StringGrid1->model()->rowCount(), 4);
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 0);
+    QVERIFY(form.StringGrid1->selectionModel()->isRowSelected(0, {}));
+    QCOMPARE(form.StringGrid1->model()->index(1, 6).data().toString(), QString::fromUtf8("56°"));
+    QCOMPARE(form.State().RecentDays, 165);
+
+    // Coming back to the window from elsewhere must not start it again.
+    form.StringGrid1->setFocus();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&form, &activate);
+    QCOMPARE(form.windowTitle(), title);
+  }
+
+  void storedSettingsApply() {
+    WriteAll("spotdesk.txt", kHeading + kEntries);
+    WriteAll(IniPath(),
+             "[GENERAL]\nAutosearch=0\nAssumeVK=0\nBoxtop=0x20\nBoxleft=12px\nSourceCall=VK1OLD\n");
+    TForm1 form;
+    Start(form);
+    QVERIFY(!form.CheckBox1->isChecked());
+    QVERIFY(!form.CheckBox2->isChecked());
+    QVERIFY(form.Label3->isHidden());
+    QCOMPARE(form.pos(), QPoint(100, 32));
+    QCOMPARE(form.State().RefCall, std::string("VK3XYZ"));  // the extract's heading wins
+  }
+
+  void settingsWrittenOnceOnExit() {
+    WriteAll("spotdesk.txt", kHeading + kEntries);
+    TForm1 form;
+    Start(form);
+    form.move(150, 160);
+    form.CheckBox1->click();
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QCOMPARE(terminations_, 1);
+    QCOMPARE(ReadAll(IniPath()),
+             QByteArray("[GENERAL]\nAutosearch=0\nAssumeVK=1\nBoxtop=160\nBoxleft=150\n"
+                        "SourceCall=VK3XYZ\n"));
+    WriteAll(IniPath(), "changed by hand\n");
+    form.close();
+    QCOMPARE(ReadAll(IniPath()), QByteArray("changed by hand\n"));
+  }
+
+  void settingsWrittenOnCloseKeepingSourceCallWhenNoReference() {
+    // Field 7 of the heading has no blank, so the extract names no reference.
+    WriteAll("spotdesk.txt",
+             "Callsign\tName\tSuburb\tLocator\tLicence\tLast updated\tDist/Bearing\r\n" + kEntries);
+    WriteAll(IniPath(), "; mine\r\n[GENERAL]\r\nSourceCall=VK1OLD\r\n[OTHER]\r\nx=1\r\n");
+    TForm1 form;
+    Start(form);
+    QVERIFY(!form.windowTitle().contains("Reference"));
+    form.close();
+    QCOMPARE(ReadAll(IniPath()),
+             QByteArray("; mine\r\n[GENERAL]\r\nSourceCall=VK1OLD\r\nAutosearch=1\r\nAssumeVK=1\r\n"
+                        "Boxtop=100\r\nBoxleft=100\r\n[OTHER]\r\nx=1\r\n"));
+    QCOMPARE(terminations_, 0);
+  }
+
+  void settingsSourceCallNamesTheReferenceWithoutAHeading() {
+    WriteAll("spotdesk.txt", kEntries);
+    WriteAll(IniPath(), "[GENERAL]\nSourceCall=VK1OLD\n");
+    TForm1 form;
+    Start(form);
+    QVERIFY(form.windowTitle().endsWith("    -:-    Reference :- VK1OLD"));
+    QCOMPARE(form.Edit1->text(), QString());
+    QCOMPARE(form.State().RowCounter, 0);
+  }
+
+  void missingExtractShowsTheBoxAndEndsWithoutSettings() {
+    QDir().mkdir("spotdesk.txt");  // a folder of that name does not count
+    TForm1 form;
+    Start(form);
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].text,
+             QStringLiteral("Could not find the Spotdesk.txt data file in the current program "
+                            "folder.. Aborting"));
+    QCOMPARE(boxes_[0].caption, QStringLiteral("Startup Error"));
+    QCOMPARE(boxes_[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(terminations_, 1);
+    QVERIFY(form.Label3->isHidden());
+    form.close();
+    QVERIFY(!QFile::exists(IniPath()));
+    QDir().rmdir("spotdesk.txt");
+  }
+
+  void unwritableSettingsAreReportedOnceAndTheWindowStillCloses() {
+    WriteAll("spotdesk.txt", kHeading + kEntries);
+    WriteAll(config_.path() + "/blocker", "");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path() + "/blocker"));
+    TForm1 form;
+    Start(form);
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    form.close();
+    QCOMPARE(boxes_.size(), 1);
+    QVERIFY2(boxes_[0].text.startsWith("Unable to write to "), qPrintable(boxes_[0].text));
+    QVERIFY(boxes_[0].text.endsWith("."));
+    QCOMPARE(boxes_[0].caption, QStringLiteral("Quarnel from Spotdesk extract"));
+    QCOMPARE(boxes_[0].icon, QMessageBox::Critical);
+    QCOMPARE(terminations_, 1);
+  }
+
+  void aReadErrorWhileLoadingIsShownAndTheProgramCarriesOn() {
+    // Reading this fails even for root.
+    QVERIFY(QFile::link("/proc/self/mem", "spotdesk.txt"));
+    TForm1 form;
+    Start(form);
+    QCOMPARE(boxes_.size(), 1);
+    QVERIFY2(boxes_[0].text.startsWith("I/O error "), qPrintable(boxes_[0].text));
+    QCOMPARE(form.State().RowCounter, 0);
+    QVERIFY(form.isVisible());
+    QFile::remove("spotdesk.txt");
+  }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

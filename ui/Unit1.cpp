@@ -1,0 +1,309 @@
+#include "Unit1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "app_services.h"
+#include "cp1252.h"
+#include "date_format.h"
+#include "extract_file.h"
+#include "extract_loader.h"
+#include "file_info.h"
+#include "ini_file.h"
+#include "platform_error.h"
+#include "regional_from_locale.h"
+#include "settings_path.h"
+#include "text.h"
+
+using namespace quarnel;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QString kDesignCaption = QStringLiteral("Quarnel from Spotdesk Extract ");
+const QString kMissingExtractText = QStringLiteral(
+    "Could not find the Spotdesk.txt data file in the current program folder.. Aborting");
+const QString kMissingExtractCaption = QStringLiteral("Startup Error");
+constexpr const char* kSection = "GENERAL";
+constexpr int kRowHeight = 24;
+constexpr int kColumnWidth = 100;
+
+std::string LocalPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+template <typename Widget>
+Widget* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
+  auto* widget = new Widget(parent);
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setGeometry(left, top, width, height);
+  return widget;
+}
+
+template <typename Widget>
+Widget* PlaceWithText(QWidget* parent, const char* name, int left, int top, int width, int height,
+                      const char* text) {
+  auto* widget = Place<Widget>(parent, name, left, top, width, height);
+  widget->setText(QString::fromLatin1(text));
+  return widget;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), model_(new EntryTableModel(table_, this)) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(kDesignCaption);
+  setGeometry(258, 118, 810, 511);
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  setFont(font);
+  regional_ = RegionalFromLocale(QLocale());
+  CreateControls();
+  WireEvents();
+}
+
+TForm1::~TForm1() {
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::CreateControls() {
+  // Created in tab order; labels take no focus.
+  StringGrid1 = Place<QTableView>(this, "StringGrid1", 32, 64, 737, 345);
+  StringGrid1->setModel(model_);
+  StringGrid1->horizontalHeader()->hide();
+  StringGrid1->verticalHeader()->hide();
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+  StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid1->setTabKeyNavigation(true);
+  StringGrid1->setWordWrap(false);
+  StringGrid1->setShowGrid(true);
+  // The current row stays highlighted while the user types in a search box.
+  QPalette palette = StringGrid1->palette();
+  for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+    palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+  StringGrid1->setPalette(palette);
+  StringGrid1->selectionModel()->setCurrentIndex(
+      model_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+  Edit1 = Place<QLineEdit>(this, "Edit1", 712, 8, 73, 21);
+  Edit2 = Place<QLineEdit>(this, "Edit2", 64, 8, 121, 21);
+  Edit2->setToolTip(QStringLiteral(
+      "Enter a full or partial callsign to search for matching details. Assumes a VK prefix if "
+      "the tick box at the bottom is actually ticked."));
+  Button1 = PlaceWithText<QPushButton>(this, "Button1", 200, 8, 81, 25, "C/S Search");
+  CheckBox1 = PlaceWithText<QCheckBox>(this, "CheckBox1", 344, 416, 105, 17, "AutoSearch");
+  CheckBox1->setChecked(true);
+  Button2 = PlaceWithText<QPushButton>(this, "Button2", 712, 416, 73, 25, "Exit");
+  CheckBox2 = PlaceWithText<QCheckBox>(this, "CheckBox2", 344, 432, 105, 17, "Assume VK prefix");
+  CheckBox2->setChecked(true);
+  Edit3 = Place<QLineEdit>(this, "Edit3", 408, 8, 113, 21);
+  Edit3->setToolTip(QStringLiteral(
+      "Put in a full or partial grid to get a possible match against a Spotdesk entry. That "
+      "will give you close to the correct bearing and distance."));
+  Button3 = PlaceWithText<QPushButton>(this, "Button3", 544, 8, 81, 25, "Search");
+  Button4 = PlaceWithText<QPushButton>(this, "Button4", 544, 32, 81, 25, "Next");
+  RadioButton1 =
+      PlaceWithText<QRadioButton>(this, "RadioButton1", 568, 416, 97, 17, "6 months old");
+  RadioButton1->setChecked(true);
+  RadioButton2 =
+      PlaceWithText<QRadioButton>(this, "RadioButton2", 568, 432, 97, 17, "12 months old");
+  Button5 = PlaceWithText<QPushButton>(this, "Button5", 696, 40, 81, 17, "Create Js");
+
+  Label1 = PlaceWithText<QLabel>(this, "Label1", 648, 12, 61, 13, "Entry Count :");
+  Label2 = PlaceWithText<QLabel>(this, "Label2", 21, 11, 36, 13, "Callsign");
+  Label3 = PlaceWithText<QLabel>(this, "Label3", 54, 39, 264, 13,
+                                 "Hint : assumes VK, just a number and a letter to search..");
+  Label3->hide();
+  Label4 = PlaceWithText<QLabel>(this, "Label4", 34, 424, 39, 13, "Label4");
+  QFont bold = font();
+  bold.setBold(true);
+  Label4->setFont(bold);
+  QPalette blue = Label4->palette();
+  blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+  Label4->setPalette(blue);
+  Label5 = PlaceWithText<QLabel>(this, "Label5", 342, 12, 54, 13, "Grid search");
+  Label6 =
+      PlaceWithText<QLabel>(this, "Label6", 371, 47, 154, 13, "Lt Grey dates = recently updated");
+  Label7 = PlaceWithText<QLabel>(this, "Label7", 488, 424, 77, 13, "Highlight up to : ");
+  for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7})
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  QWidget* order[] = {StringGrid1, Edit1,   Edit2,   Button1,      CheckBox1,    Button2, CheckBox2,
+                      Edit3,       Button3, Button4, RadioButton1, RadioButton2, Button5};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm1::WireEvents() {
+  // Every handler runs guarded: an error is shown and the program carries on.
+  const auto wire = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+    connect(sender, signal, this,
+            [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
+  };
+  wire(Edit2, &QLineEdit::textChanged, &TForm1::Edit2Change);
+  wire(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+  wire(Button2, &QPushButton::clicked, &TForm1::Button2Click);
+  wire(CheckBox2, &QCheckBox::toggled, &TForm1::CheckBox2Click);
+  wire(Edit3, &QLineEdit::textChanged, &TForm1::Edit3Change);
+  wire(Button3, &QPushButton::clicked, &TForm1::Button3Click);
+  wire(Button4, &QPushButton::clicked, &TForm1::Button4Click);
+  wire(RadioButton1, &QRadioButton::clicked, &TForm1::RadioButton1Click);
+  wire(RadioButton2, &QRadioButton::clicked, &TForm1::RadioButton2Click);
+  wire(Button5, &QPushButton::clicked, &TForm1::Button5Click);
+  Edit2->installEventFilter(this);
+}
+
+bool TForm1::event(QEvent* event) {
+  // Qt raises activation whenever the user comes back to the window; the
+  // start-up sequence belongs to the first one only.
+  if (event->type() == QEvent::WindowActivate && !started_) {
+    started_ = true;
+    RunGuarded([this] { FormActivate(); });
+  }
+  return QWidget::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Edit2 && event->type() == QEvent::KeyPress) {
+    const auto key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) RunGuarded([this] { Edit2KeyPress(13); });
+  }
+  return QWidget::eventFilter(watched, event);  // the key goes on unchanged
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) {
+    regional_ = RegionalFromLocale(QLocale());
+    StringGrid1->viewport()->update();
+  }
+  QWidget::changeEvent(event);
+}
+
+void TForm1::FormActivate() {
+  state_.RecentDays = 165;
+  const DateTimeParts built =
+      LocalParts(FileModifiedTime(LocalPath(QCoreApplication::applicationFilePath())));
+  setWindowTitle(windowTitle() + QStringLiteral(" -  Version : ") +
+                 Cp1252ToQString(FormatDateTime(regional_.ShortDateFormat, built, regional_)));
+  state_.RefCall.clear();
+  state_.RefGrid.clear();
+  if (!FileExists(kExtractFileName)) {
+    settings_saved_ = true;  // an aborted start writes no settings
+    ShowMessageBox({kMissingExtractText, kMissingExtractCaption, QMessageBox::NoIcon});
+    TerminateApplication();
+    return;
+  }
+  LoadSettings();
+  LoadExtract();
+  if (!state_.RefCall.empty())
+    setWindowTitle(windowTitle() + QStringLiteral("    -:-    Reference :- ") +
+                   Cp1252ToQString(state_.RefCall));
+  if (!state_.RefGrid.empty())
+    setWindowTitle(windowTitle() + QStringLiteral(" in  ") + Cp1252ToQString(state_.RefGrid));
+  Label3->hide();
+  if (CheckBox2->isChecked()) Label3->show();
+  Edit2->setFocus();
+}
+
+void TForm1::FormClose() {
+  SaveSettingsOnce();
+}
+
+void TForm1::Button2Click() {
+  SaveSettingsOnce();
+  TerminateApplication();
+}
+
+// Written once whichever way the program ends; a failure is shown once and
+// does not keep the user in a window that cannot close.
+void TForm1::SaveSettingsOnce() {
+  if (settings_saved_) return;
+  settings_saved_ = true;
+  RunGuarded([this] { SaveSettings(); });
+}
+
+void TForm1::LoadSettings() {
+  const IniFile ini(SettingsFilePath());
+  CheckBox1->setChecked(ini.ReadBool(kSection, "Autosearch", true));
+  CheckBox2->setChecked(ini.ReadBool(kSection, "AssumeVK", true));
+  move(x(), ini.ReadInteger(kSection, "Boxtop", 100));
+  move(ini.ReadInteger(kSection, "Boxleft", 100), y());
+  state_.RefCall = ini.ReadString(kSection, "SourceCall", "");
+}
+
+void TForm1::SaveSettings() {
+  IniFile ini(SettingsFilePath());
+  ini.WriteBool(kSection, "Autosearch", CheckBox1->isChecked());
+  ini.WriteBool(kSection, "AssumeVK", CheckBox2->isChecked());
+  ini.WriteInteger(kSection, "Boxtop", y());
+  ini.WriteInteger(kSection, "Boxleft", x());
+  if (!state_.RefCall.empty()) ini.WriteString(kSection, "SourceCall", state_.RefCall);
+}
+
+void TForm1::LoadExtract() {
+  InputFile file(kExtractFileName);
+  Label4->setText(
+      Cp1252ToQString(DataFileDateText(LocalPartsToTwoSeconds(file.ModifiedTime()), regional_)));
+  Label4->adjustSize();
+  // The count box and the current row follow whatever was stored, also when
+  // an error stops the load part-way.
+  const auto show_rows = [this] {
+    if (state_.RowCounter >= 2) Edit1->setText(QString::number(state_.RowCounter));
+    StringGrid1->selectionModel()->setCurrentIndex(
+        model_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  };
+  try {
+    {
+      const EntryTableModel::Reset reset(*model_);
+      quarnel::LoadExtract(file, table_, state_);
+    }
+    file.Close();
+  } catch (...) {
+    show_rows();
+    throw;
+  }
+  show_rows();
+}
+
+void TForm1::SelectRow(int row) {
+  if (row < 0 || row >= model_->rowCount()) throw PlatformError("Grid index out of range");
+  const QModelIndex current = StringGrid1->currentIndex();
+  if (current.isValid() && current.row() == row) return;
+  const QModelIndex target = model_->index(row, current.isValid() ? current.column() : 0);
+  StringGrid1->selectionModel()->setCurrentIndex(
+      target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  StringGrid1->scrollTo(target, QAbstractItemView::EnsureVisible);
+}
+
+void TForm1::Edit2KeyPress(int key) {
+  if (key == 13) Button1Click();
+}
+
+void TForm1::CheckBox2Click() {
+  Label3->hide();
+  if (CheckBox2->isChecked()) Label3->show();
+}
+
+// Searches, recency colouring and the map export arrive with their own changes.
+void TForm1::Button1Click() {}
+void TForm1::Edit2Change() {}
+void TForm1::Edit3Change() {}
+void TForm1::Button3Click() {}
+void TForm1::Button4Click() {}
+void TForm1::RadioButton1Click() {}
+void TForm1::RadioButton2Click() {}
+void TForm1::Button5Click() {}

@@ -1,0 +1,93 @@
+#pragma once
+// The program's one window: its controls at their fixed places, the start-up
+// sequence, shutdown, and the event handlers that wire each control to the core.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QWidget>
+
+#include "entry_table.h"
+#include "entry_table_model.h"
+#include "regional_settings.h"
+#include "run_state.h"
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Controls, reachable as on a designed form.
+  QTableView* StringGrid1;
+  QLineEdit* Edit1;
+  QLineEdit* Edit2;
+  QPushButton* Button1;
+  QCheckBox* CheckBox1;
+  QPushButton* Button2;
+  QCheckBox* CheckBox2;
+  QLineEdit* Edit3;
+  QPushButton* Button3;
+  QPushButton* Button4;
+  QRadioButton* RadioButton1;
+  QRadioButton* RadioButton2;
+  QPushButton* Button5;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  QLabel* Label6;
+  QLabel* Label7;
+
+  const quarnel::EntryTable& Table() const { return table_; }
+  const quarnel::RunState& State() const { return state_; }
+  const quarnel::RegionalSettings& Regional() const { return regional_; }
+
+  // Event handlers.
+  void FormActivate();
+  void FormClose();
+  void Button1Click();
+  void Button2Click();
+  void Edit2Change();
+  void Edit2KeyPress(int key);
+  void CheckBox2Click();
+  void Edit3Change();
+  void Button3Click();
+  void Button4Click();
+  void RadioButton1Click();
+  void RadioButton2Click();
+  void Button5Click();
+
+  void LoadSettings();
+  void SaveSettings();
+  void LoadExtract();
+
+  // Makes row the grid's current, highlighted row and scrolls it into view;
+  // the row already current is left alone. Throws for a row outside the grid.
+  void SelectRow(int row);
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void WireEvents();
+  void SaveSettingsOnce();
+
+  quarnel::EntryTable table_;
+  quarnel::RunState state_;
+  quarnel::RegionalSettings regional_;
+  quarnel::EntryTableModel* model_;
+  bool started_ = false;
+  bool settings_saved_ = false;
+};
+
+extern TForm1* Form1;

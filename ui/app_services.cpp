@@ -1,0 +1,83 @@
+#include "app_services.h"
+
+#include <QApplication>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include "cp1252.h"
+
+namespace quarnel {
+
+namespace {
+
+MessageBoxHandler& BoxHandler() {
+  static MessageBoxHandler handler;
+  return handler;
+}
+
+std::function<void()>& TerminateHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+// Messages hold file names (UTF-8) or extract text (the extract's code page).
+QString MessageText(const char* bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8(QByteArrayView(bytes));
+  if (utf8.hasError()) text = Cp1252ToQString(bytes);
+  return text;
+}
+
+}  // namespace
+
+void ShowMessageBox(const MessageBoxRequest& request) {
+  if (BoxHandler()) {
+    BoxHandler()(request);
+    return;
+  }
+  QMessageBox box(request.icon, request.caption, request.text, QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+QString WithFullStop(const QString& message) {
+  if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
+  return message;
+}
+
+void ShowApplicationError(const QString& message) {
+  ShowMessageBox({WithFullStop(message), kApplicationTitle, QMessageBox::Critical});
+}
+
+void ShowApplicationError(const std::exception& error) {
+  ShowApplicationError(MessageText(error.what()));
+}
+
+void RunGuarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ShowApplicationError(error);
+  } catch (...) {
+    ShowApplicationError(QStringLiteral("Unexpected error"));
+  }
+}
+
+void TerminateApplication() {
+  if (TerminateHook()) {
+    TerminateHook()();
+    return;
+  }
+  // Queued, so a request made before the loop has started still ends it.
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
+
+void SetMessageBoxHandler(MessageBoxHandler handler) {
+  BoxHandler() = std::move(handler);
+}
+void SetTerminateHandler(std::function<void()> handler) {
+  TerminateHook() = std::move(handler);
+}
+
+}  // namespace quarnel

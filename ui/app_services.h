@@ -1,0 +1,42 @@
+#pragma once
+// The application's boxes and its end, routed through one place each so that
+// tests can watch them instead of blocking on a modal box.
+
+#include <QMessageBox>
+#include <QString>
+#include <exception>
+#include <functional>
+
+namespace quarnel {
+
+inline const QString kApplicationTitle = QStringLiteral("Quarnel from Spotdesk extract");
+
+struct MessageBoxRequest {
+  QString text;
+  QString caption;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// A modal box with an OK button only.
+void ShowMessageBox(const MessageBoxRequest& request);
+
+// The application's error display: the message with a full stop added unless
+// it already ends in one or in a character sorting before it, the
+// application title as caption, the error icon.
+void ShowApplicationError(const QString& message);
+void ShowApplicationError(const std::exception& error);
+QString WithFullStop(const QString& message);
+
+// Runs an event handler; any error it raises goes to the error display, and
+// the program carries on.
+void RunGuarded(const std::function<void()>& handler);
+
+// Ends the event loop once it is running; no window is asked to close.
+void TerminateApplication();
+
+// For tests: observe boxes and termination instead of showing or ending.
+using MessageBoxHandler = std::function<void(const MessageBoxRequest&)>;
+void SetMessageBoxHandler(MessageBoxHandler handler);
+void SetTerminateHandler(std::function<void()> handler);
+
+}  // namespace quarnel

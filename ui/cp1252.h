@@ -1,0 +1,15 @@
+#pragma once
+// Cells hold the extract's bytes in the Windows-1252 code page; the display
+// converts them on the way to the screen and typed text back the same way.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace quarnel {
+
+QString Cp1252ToQString(std::string_view bytes);
+// Characters the code page cannot hold become "?".
+std::string QStringToCp1252(const QString& text);
+
+}  // namespace quarnel
