@@ -107,7 +107,16 @@ class WindowTest : public QObject {
         {form.Label7, {488, 424, 77, 13}, "Highlight up to : "},
     };
     for (const Expected& e : expected) {
-      QCOMPARE(e.widget->geometry(), e.geometry);
+      const QRect actual = e.widget->geometry();
+      if (qobject_cast<QLabel*>(e.widget)) {
+        // Labels may grow to fit their text in a wider substitute font.
+        QCOMPARE(actual.topLeft(), e.geometry.topLeft());
+        QCOMPARE(actual.height(), e.geometry.height());
+        QVERIFY(actual.width() >= e.geometry.width());
+        QVERIFY(actual.width() >= e.widget->sizeHint().width());
+      } else {
+        QCOMPARE(actual, e.geometry);
+      }
       if (!e.text) continue;
       const QVariant text = e.widget->property("text");
       QCOMPARE(text.toString(), QString::fromLatin1(e.text));

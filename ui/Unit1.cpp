@@ -1,10 +1,13 @@
 #include "Unit1.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "app_services.h"
 #include "cp1252.h"
@@ -52,13 +55,26 @@ Widget* PlaceWithText(QWidget* parent, const char* name, int left, int top, int 
   return widget;
 }
 
+// Labels size themselves to their text, so a substitute font wider than the
+// design font never cuts a word off; the design width stays the least.
+void FitLabel(QLabel* label) {
+  const int design_width = label->property("designWidth").isValid()
+                               ? label->property("designWidth").toInt()
+                               : label->width();
+  label->setProperty("designWidth", design_width);
+  label->resize(std::max(design_width, label->sizeHint().width()), label->height());
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), model_(new EntryTableModel(table_, this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kDesignCaption);
   setGeometry(258, 118, 810, 511);
-  QFont font(QStringLiteral("MS Sans Serif"));
+  // The design font, else one of the same metrics, else any sans-serif.
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   setFont(font);
@@ -73,6 +89,9 @@ TForm1::~TForm1() {
 
 void TForm1::CreateControls() {
   // Created in tab order; labels take no focus.
+  // The design gap between box and text, so the texts fit their design widths.
+  setStyleSheet(QStringLiteral("QCheckBox, QRadioButton { spacing: 4px; }"));
+
   StringGrid1 = Place<QTableView>(this, "StringGrid1", 32, 64, 737, 345);
   StringGrid1->setModel(model_);
   StringGrid1->horizontalHeader()->hide();
@@ -86,6 +105,7 @@ void TForm1::CreateControls() {
   StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   StringGrid1->setTabKeyNavigation(true);
   StringGrid1->setWordWrap(false);
+  StringGrid1->setTextElideMode(Qt::ElideNone);
   StringGrid1->setShowGrid(true);
   // The current row stays highlighted while the user types in a search box.
   QPalette palette = StringGrid1->palette();
@@ -135,8 +155,10 @@ void TForm1::CreateControls() {
   Label6 =
       PlaceWithText<QLabel>(this, "Label6", 371, 47, 154, 13, "Lt Grey dates = recently updated");
   Label7 = PlaceWithText<QLabel>(this, "Label7", 488, 424, 77, 13, "Highlight up to : ");
-  for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7})
+  for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7}) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FitLabel(label);
+  }
 
   QWidget* order[] = {StringGrid1, Edit1,   Edit2,   Button1,      CheckBox1,    Button2, CheckBox2,
                       Edit3,       Button3, Button4, RadioButton1, RadioButton2, Button5};
@@ -165,11 +187,21 @@ void TForm1::WireEvents() {
 bool TForm1::event(QEvent* event) {
   // Qt raises activation whenever the user comes back to the window; the
   // start-up sequence belongs to the first one only.
-  if (event->type() == QEvent::WindowActivate && !started_) {
-    started_ = true;
-    RunGuarded([this] { FormActivate(); });
-  }
+  if (event->type() == QEvent::WindowActivate) StartOnce();
   return QWidget::event(event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Some desktops never activate a new window (focus-stealing prevention, no
+  // window manager): start anyway once the window is up.
+  QTimer::singleShot(0, this, [this] { StartOnce(); });
+}
+
+void TForm1::StartOnce() {
+  if (started_) return;
+  started_ = true;
+  RunGuarded([this] { FormActivate(); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -258,7 +290,7 @@ void TForm1::LoadExtract() {
   InputFile file(kExtractFileName);
   Label4->setText(
       Cp1252ToQString(DataFileDateText(LocalPartsToTwoSeconds(file.ModifiedTime()), regional_)));
-  Label4->adjustSize();
+  FitLabel(Label4);
   // The count box and the current row follow whatever was stored, also when
   // an error stops the load part-way.
   const auto show_rows = [this] {

@@ -73,6 +73,7 @@ class TForm1 : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -81,6 +82,7 @@ class TForm1 : public QWidget {
   void CreateControls();
   void WireEvents();
   void SaveSettingsOnce();
+  void StartOnce();
 
   quarnel::EntryTable table_;
   quarnel::RunState state_;

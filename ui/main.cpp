@@ -8,5 +8,6 @@ int main(int argc, char** argv) {
   TForm1 form;
   Form1 = &form;
   form.show();
+  form.activateWindow();
   return app.exec();
 }
