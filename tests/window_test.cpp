@@ -174,6 +174,22 @@ class WindowTest : public QObject {
     QCOMPARE(form.windowTitle(), title);
   }
 
+  void draggingAColumnLineResizesTheColumn() {
+    WriteAll("spotdesk.txt", kHeading + kEntries);
+    TForm1 form;
+    Start(form);
+    QWidget* viewport = form.StringGrid1->viewport();
+    const int line = form.StringGrid1->columnWidth(0);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(line, 30));
+    QMouseEvent move(QEvent::MouseMove, QPointF(line + 40, 30),
+                     viewport->mapToGlobal(QPointF(line + 40, 30)), Qt::NoButton, Qt::LeftButton,
+                     {});
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(line + 40, 30));
+    QCOMPARE(form.StringGrid1->columnWidth(0), line + 40);
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 0);  // the drag selected nothing
+  }
+
   void storedSettingsApply() {
     WriteAll("spotdesk.txt", kHeading + kEntries);
     WriteAll(IniPath(),

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app_services.h"
+#include "column_sizer.h"
 #include "cp1252.h"
 #include "date_format.h"
 #include "extract_file.h"
@@ -107,6 +108,7 @@ void TForm1::CreateControls() {
   StringGrid1->setWordWrap(false);
   StringGrid1->setTextElideMode(Qt::ElideNone);
   StringGrid1->setShowGrid(true);
+  new ColumnSizer(StringGrid1);
   // The current row stays highlighted while the user types in a search box.
   QPalette palette = StringGrid1->palette();
   for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
