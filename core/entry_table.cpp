@@ -1,5 +1,6 @@
 #include "entry_table.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform_error.h"
@@ -12,6 +13,11 @@ std::string_view EntryTable::Cell(int column, int row) const {
   if (static_cast<std::size_t>(row) >= ends.size()) return {};
   const std::uint32_t begin = row == 0 ? 0 : ends[row - 1];
   return std::string_view(bytes_[column]).substr(begin, ends[row] - begin);
+}
+
+EntryTable::ColumnView EntryTable::Column(int column) const {
+  const int rows = std::min(StoredRows(), row_count_);
+  return ColumnView(bytes_[column].data(), ends_[column].data(), rows);
 }
 
 void EntryTable::WriteRow(int row, const Row& cells) {

@@ -23,6 +23,25 @@ class EntryTable {
   // or columns.
   std::string_view Cell(int column, int row) const;
 
+  // One column's cells for fast passes: rows 0 .. rows - 1 are readable, any
+  // other row reads as empty.
+  class ColumnView {
+   public:
+    ColumnView(const char* bytes, const std::uint32_t* ends, int rows)
+        : bytes_(bytes), ends_(ends), rows_(rows) {}
+    int Rows() const { return rows_; }
+    std::string_view operator[](int row) const {
+      const std::uint32_t begin = row == 0 ? 0 : ends_[row - 1];
+      return std::string_view(bytes_ + begin, ends_[row] - begin);
+    }
+
+   private:
+    const char* bytes_;
+    const std::uint32_t* ends_;
+    int rows_;
+  };
+  ColumnView Column(int column) const;
+
   // Writes a whole row. Rows are written in order: writing row r drops any
   // stored row at r or beyond first, so r must be at most StoredRows(). A row
   // at or beyond RowCount() may be written; it shows once the count includes it.

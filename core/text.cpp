@@ -5,14 +5,6 @@
 
 namespace quarnel {
 
-std::string_view Trim(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsTrimmable(text[begin])) ++begin;
-  while (end > begin && IsTrimmable(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
 std::string UpperCase(std::string_view text) {
   std::string result(text);
   UpperCaseInPlace(result);
@@ -21,10 +13,6 @@ std::string UpperCase(std::string_view text) {
 
 void UpperCaseInPlace(std::string& text) {
   for (char& c : text) c = UpperChar(c);
-}
-
-bool BeginsWith(std::string_view text, std::string_view prefix) {
-  return !prefix.empty() && text.starts_with(prefix);
 }
 
 std::size_t Pos(std::string_view needle, std::string_view text) {

@@ -15,7 +15,14 @@ constexpr bool IsTrimmable(char c) {
 }
 
 // Removes trimmable bytes at both ends; bytes above 32 are never removed.
-std::string_view Trim(std::string_view text);
+// Inline: the searches trim every cell of a column on each keystroke.
+inline std::string_view Trim(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsTrimmable(text[begin])) ++begin;
+  while (end > begin && IsTrimmable(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
 
 // Only a-z change: accented letters and other bytes stay as they are.
 constexpr char UpperChar(char c) {
@@ -25,7 +32,20 @@ std::string UpperCase(std::string_view text);
 void UpperCaseInPlace(std::string& text);
 
 // Byte-exact; an empty prefix is never found, so an empty search text matches nothing.
-bool BeginsWith(std::string_view text, std::string_view prefix);
+inline bool BeginsWith(std::string_view text, std::string_view prefix) {
+  return !prefix.empty() && text.starts_with(prefix);
+}
+
+// BeginsWith(UpperCase(text), prefix) for an already upper-cased prefix,
+// without making the upper-cased copy.
+inline bool UpperCasedBeginsWith(std::string_view text, std::string_view upper_prefix) {
+  if (upper_prefix.empty() || text.size() < upper_prefix.size()) return false;
+  // One combined test per byte keeps the loop free of data-dependent exits.
+  unsigned char differ = 0;
+  for (std::size_t i = 0; i < upper_prefix.size(); ++i)
+    differ |= static_cast<unsigned char>(UpperChar(text[i]) ^ upper_prefix[i]);
+  return differ == 0;
+}
 
 // 1-based position of the first occurrence of needle in text; 0 when absent
 // or when needle is empty.

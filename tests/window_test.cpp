@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -10,6 +11,7 @@
 
 #include "Unit1.h"
 #include "app_services.h"
+#include "platform_error.h"
 
 using quarnel::MessageBoxRequest;
 
@@ -188,6 +190,82 @@ class WindowTest : public QObject {
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(line + 40, 30));
     QCOMPARE(form.StringGrid1->columnWidth(0), line + 40);
     QCOMPARE(form.StringGrid1->currentIndex().row(), 0);  // the drag selected nothing
+  }
+
+  void callsignSearchAsTypedOnEnterAndOnClick() {
+    WriteAll("spotdesk.txt", kHeading + kEntries);
+    TForm1 form;
+    Start(form);
+    QTest::keyClicks(form.Edit2, "3xy");  // AutoSearch on, VK assumed
+    QCOMPARE(form.Edit2->text(), QStringLiteral("3XY"));
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 2);
+    QVERIFY(form.StringGrid1->selectionModel()->isRowSelected(2, {}));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("2"));
+
+    form.CheckBox1->setChecked(false);
+    form.Edit2->setCursorPosition(0);
+    QTest::keyClicks(form.Edit2, "vk");  // typed at the caret, not searched yet
+    QCOMPARE(form.Edit2->text(), QStringLiteral("VK3XY"));
+    QCOMPARE(form.Edit2->cursorPosition(), 2);
+    form.Edit2->setText("2DE");
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 2);
+    QTest::keyClick(form.Edit2, Qt::Key_Return);
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 3);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("3"));
+
+    form.Edit2->setText("9ZZ");  // no hit: the count box clears, the row stays
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(form.Edit1->text(), QString());
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 3);
+  }
+
+  void gridSearchWithNext() {
+    WriteAll("spotdesk.txt", kHeading + kEntries);
+    TForm1 form;
+    Start(form);
+    QTest::keyClicks(form.Edit3, "qf2");
+    QCOMPARE(form.Edit3->text(), QStringLiteral("QF2"));
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 1);
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 2);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("2"));
+    QTest::mouseClick(form.Button4, Qt::LeftButton);  // past the last match
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 2);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("2"));
+    QVERIFY(!form.State().NextMode);
+    QTest::mouseClick(form.Button3, Qt::LeftButton);  // Search starts again at row 1
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 1);
+  }
+
+  void aHitOnTheCurrentRowDoesNotScrollItBack() {
+    QByteArray filler;
+    for (int i = 0; i < 200; ++i)
+      filler += "VK4F" + QByteArray::number(i) +
+                "\tFiller Name\tSome Town QLD\tQG62\tx\tdate\t1 km @ 5 deg\r\n";
+    WriteAll("spotdesk.txt", kHeading + kEntries + filler);
+    TForm1 form;
+    Start(form);
+    QTest::keyClicks(form.Edit2, "2DE");
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 3);
+    QScrollBar* bar = form.StringGrid1->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 3);
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(form.Edit1->text(), QStringLiteral("3"));
+
+    // A row above the view becomes the top visible row, one below it the bottom.
+    form.Edit2->setText("4F5");
+    QCOMPARE(form.StringGrid1->rowAt(0), 9);
+    bar->setValue(0);
+    form.Edit2->setText("4F150");
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 154);
+    const QRect hit = form.StringGrid1->visualRect(form.StringGrid1->currentIndex());
+    const int view_height = form.StringGrid1->viewport()->height();
+    QVERIFY(hit.bottom() < view_height && hit.bottom() + hit.height() >= view_height);
+
+    QVERIFY_THROWS_EXCEPTION(quarnel::PlatformError, form.SelectRow(204));
+    QVERIFY_THROWS_EXCEPTION(quarnel::PlatformError, form.SelectRow(-1));
   }
 
   void storedSettingsApply() {

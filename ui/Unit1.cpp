@@ -19,8 +19,10 @@
 #include "ini_file.h"
 #include "platform_error.h"
 #include "regional_from_locale.h"
+#include "searches.h"
 #include "settings_path.h"
 #include "text.h"
+#include "upper_case_validator.h"
 
 using namespace quarnel;
 
@@ -128,7 +130,9 @@ void TForm1::CreateControls() {
   Button2 = PlaceWithText<QPushButton>(this, "Button2", 712, 416, 73, 25, "Exit");
   CheckBox2 = PlaceWithText<QCheckBox>(this, "CheckBox2", 344, 432, 105, 17, "Assume VK prefix");
   CheckBox2->setChecked(true);
+  Edit2->setValidator(new UpperCaseValidator(Edit2));
   Edit3 = Place<QLineEdit>(this, "Edit3", 408, 8, 113, 21);
+  Edit3->setValidator(new UpperCaseValidator(Edit3));
   Edit3->setToolTip(QStringLiteral(
       "Put in a full or partial grid to get a possible match against a Spotdesk entry. That "
       "will give you close to the correct bearing and distance."));
@@ -332,12 +336,45 @@ void TForm1::CheckBox2Click() {
   if (CheckBox2->isChecked()) Label3->show();
 }
 
-// Searches, recency colouring and the map export arrive with their own changes.
-void TForm1::Button1Click() {}
-void TForm1::Edit2Change() {}
-void TForm1::Edit3Change() {}
-void TForm1::Button3Click() {}
-void TForm1::Button4Click() {}
+void TForm1::Button1Click() {
+  Edit1->clear();
+  const std::string wanted =
+      CallsignSearchText(QStringToCp1252(Edit2->text()), CheckBox2->isChecked());
+  if (const auto row = FindCallsign(table_, state_, wanted)) ShowHit(*row);
+}
+
+void TForm1::Edit2Change() {
+  if (CheckBox1->isChecked()) Button1Click();
+}
+
+void TForm1::Edit3Change() {
+  GridSearch();
+}
+void TForm1::Button3Click() {
+  GridSearch();
+}
+
+void TForm1::Button4Click() {
+  state_.NextMode = true;
+  const struct EndNextMode {
+    bool& mode;
+    ~EndNextMode() { mode = false; }
+  } end{state_.NextMode};
+  GridSearch();
+}
+
+void TForm1::GridSearch() {
+  if (const auto row = quarnel::GridSearch(table_, state_, QStringToCp1252(Edit3->text())))
+    ShowHit(*row);
+}
+
+void TForm1::ShowHit(int row) {
+  SelectRow(row);
+  StringGrid1->viewport()->update();
+  Edit1->setText(QString::number(row));
+}
+
+// Recency colouring and the map export arrive with their own changes.
 void TForm1::RadioButton1Click() {}
 void TForm1::RadioButton2Click() {}
 void TForm1::Button5Click() {}

@@ -66,6 +66,7 @@ class TForm1 : public QWidget {
   void LoadSettings();
   void SaveSettings();
   void LoadExtract();
+  void GridSearch();
 
   // Makes row the grid's current, highlighted row and scrolls it into view;
   // the row already current is left alone. Throws for a row outside the grid.
@@ -83,6 +84,7 @@ class TForm1 : public QWidget {
   void WireEvents();
   void SaveSettingsOnce();
   void StartOnce();
+  void ShowHit(int row);
 
   quarnel::EntryTable table_;
   quarnel::RunState state_;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "entry_table.h"
+#include "run_state.h"
+
+namespace quarnel::bench {
+
+struct LoadedTable {
+  EntryTable table;
+  RunState state;
+};
+
+// The synthetic extract of that many entries, loaded once per run.
+const LoadedTable& Loaded(long entries);
+
+}  // namespace quarnel::bench
