@@ -83,6 +83,12 @@ DateTimeParts LocalParts(const FileTime& time) {
   return p;
 }
 
+DateTimeParts LocalNowParts() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return LocalParts({now.tv_sec, now.tv_nsec});
+}
+
 DateTimeParts LocalPartsToTwoSeconds(const FileTime& time) {
   DateTimeParts p = LocalParts(time);
   p.second -= p.second % 2;

@@ -29,6 +29,9 @@ long long DaysFromEpoch(int year, int month, int day);
 DateTime EncodeDateTime(const DateTimeParts& parts);
 DateTimeParts DecodeDateTime(DateTime value);
 
+// The local clock now, to the millisecond.
+DateTimeParts LocalNowParts();
+
 // The local date and time of a file time, to the millisecond.
 DateTimeParts LocalParts(const FileTime& time);
 // As file systems of the extract's home platform keep it: seconds rounded

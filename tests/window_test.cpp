@@ -11,6 +11,7 @@
 
 #include "Unit1.h"
 #include "app_services.h"
+#include "date_format.h"
 #include "platform_error.h"
 
 using quarnel::MessageBoxRequest;
@@ -266,6 +267,60 @@ class WindowTest : public QObject {
 
     QVERIFY_THROWS_EXCEPTION(quarnel::PlatformError, form.SelectRow(204));
     QVERIFY_THROWS_EXCEPTION(quarnel::PlatformError, form.SelectRow(-1));
+  }
+
+  void dateCellsAreShadedByAgeFromRowTwo() {
+    const quarnel::DateTimeParts now{2026, 12, 15, 12, 0, 0, 0, 2};
+    const auto days_ago = [&](double days) {
+      const auto when = quarnel::DecodeDateTime(quarnel::EncodeDateTime(now) - days);
+      quarnel::RegionalSettings english;
+      return QByteArray::fromStdString(quarnel::FormatDateTime("dd-MMM-yyyy HH:mm", when, english));
+    };
+    const auto entry = [](const char* call, const QByteArray& date) {
+      return QByteArray(call) + "\tSome Body\tSome Town VIC\tQF22le\tx\t" + date +
+             "\t12 km @ 56 deg\r\n";
+    };
+    WriteAll("spotdesk.txt", kHeading + entry("VK3AAA", days_ago(10)) +
+                                 entry("VK3BBB", days_ago(164)) + entry("VK3CCC", days_ago(166)) +
+                                 entry("VK3DDD", days_ago(300)) + entry("VK3EEE", days_ago(-30)) +
+                                 entry("VK3FFF", "") + entry("VK3GGG", "some day soon"));
+    TForm1 form;
+    form.SetClock([now] { return now; });
+    Start(form);
+    const auto fill = [&](int row) {
+      const QImage image = form.StringGrid1->viewport()->grab().toImage();
+      const QRect cell = form.StringGrid1->visualRect(form.StringGrid1->model()->index(row, 4));
+      return QColor(image.pixel(cell.right() - 2, cell.bottom() - 2));
+    };
+    const QColor light(192, 192, 192), grey(128, 128, 128);
+    const QColor base = form.StringGrid1->palette().color(QPalette::Base);
+    QCOMPARE(fill(1), base);  // the first entry row keeps the grid's drawing
+    QCOMPARE(fill(2), light);
+    QCOMPARE(fill(3), grey);
+    QCOMPARE(fill(4), grey);
+    QCOMPARE(fill(5), light);   // in the future
+    QCOMPARE(fill(6), base);    // empty
+    QCOMPARE(fill(7), grey);    // unreadable
+    QVERIFY(boxes_.isEmpty());  // reported after the paint, not inside it
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].text, QStringLiteral("'some day soon' is not a valid date and time."));
+
+    QTest::mouseClick(form.RadioButton2, Qt::LeftButton, {}, QPoint(5, 8));
+    QVERIFY(form.RadioButton2->isChecked() && !form.RadioButton1->isChecked());
+    QCOMPARE(form.State().RecentDays, 365);
+    QCOMPARE(fill(4), light);
+    QCOMPARE(fill(3), light);
+    form.SelectRow(4);  // the selected row's date is still shaded
+    QCOMPARE(fill(4), light);
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes_.size(), 1);  // repaints report nothing more
+
+    QEvent locale_change(QEvent::LocaleChange);
+    QApplication::sendEvent(&form, &locale_change);
+    fill(7);
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes_.size(), 2);  // once more for the new regional settings
   }
 
   void storedSettingsApply() {

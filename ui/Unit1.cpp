@@ -7,15 +7,18 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTimer>
 
 #include "app_services.h"
 #include "column_sizer.h"
 #include "cp1252.h"
 #include "date_format.h"
+#include "date_reader.h"
 #include "extract_file.h"
 #include "extract_loader.h"
 #include "file_info.h"
+#include "grid_cell_delegate.h"
 #include "ini_file.h"
 #include "platform_error.h"
 #include "regional_from_locale.h"
@@ -111,6 +114,11 @@ void TForm1::CreateControls() {
   StringGrid1->setTextElideMode(Qt::ElideNone);
   StringGrid1->setShowGrid(true);
   new ColumnSizer(StringGrid1);
+  StringGrid1->setItemDelegate(new GridCellDelegate(
+      [this](QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
+        StringGrid1DrawCell(painter, option, index);
+      },
+      StringGrid1));
   // The current row stays highlighted while the user types in a search box.
   QPalette palette = StringGrid1->palette();
   for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
@@ -226,6 +234,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) {
     regional_ = RegionalFromLocale(QLocale());
+    date_error_reported_ = false;
     StringGrid1->viewport()->update();
   }
   QWidget::changeEvent(event);
@@ -294,6 +303,7 @@ void TForm1::SaveSettings() {
 
 void TForm1::LoadExtract() {
   InputFile file(kExtractFileName);
+  date_error_reported_ = false;
   Label4->setText(
       Cp1252ToQString(DataFileDateText(LocalPartsToTwoSeconds(file.ModifiedTime()), regional_)));
   FitLabel(Label4);
@@ -374,7 +384,43 @@ void TForm1::ShowHit(int row) {
   Edit1->setText(QString::number(row));
 }
 
-// Recency colouring and the map export arrive with their own changes.
-void TForm1::RadioButton1Click() {}
-void TForm1::RadioButton2Click() {}
+void TForm1::RadioButton1Click() {
+  state_.RecentDays = 165;
+  StringGrid1->viewport()->update();
+}
+
+void TForm1::RadioButton2Click() {
+  state_.RecentDays = 365;
+  StringGrid1->viewport()->update();
+}
+
+void TForm1::StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) {
+  // Row 1 keeps the grid's own drawing, as do the heading and other columns.
+  if (index.column() != 4 || index.row() < 2) return;
+  const std::string_view cell = table_.Cell(4, index.row());
+  if (cell.empty()) return;
+  RewriteDateCell(cell, date_buffer_);
+  const DateTimeParts now = clock_();
+  QColor brush(128, 128, 128);
+  if (const auto date = TryReadDateTime(date_buffer_, regional_, now.year)) {
+    if (IsRecent(*date, state_.RecentDays, EncodeDateTime(now))) brush = QColor(192, 192, 192);
+  } else {
+    ReportUnreadableDate(date_buffer_);
+  }
+  painter->fillRect(option.rect, brush);
+  painter->setPen(GridCellDelegate::TextColour(option));
+  GridCellDelegate::DrawCellText(painter, option.rect, Cp1252ToQString(cell));
+}
+
+// A box from inside a paint would come back at every repaint of the cell:
+// the first unreadable date is reported once, after the paint.
+void TForm1::ReportUnreadableDate(const std::string& text) {
+  if (date_error_reported_) return;
+  date_error_reported_ = true;
+  const QString message = Cp1252ToQString(InvalidDateTimeMessage(text));
+  QTimer::singleShot(0, this, [message] { ShowApplicationError(message); });
+}
+
+// The map export arrives with its own change.
 void TForm1::Button5Click() {}

@@ -9,11 +9,16 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QWidget>
+#include <functional>
+#include <string>
 
+#include "date_time.h"
 #include "entry_table.h"
 #include "entry_table_model.h"
 #include "regional_settings.h"
 #include "run_state.h"
+
+class QStyleOptionViewItem;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -63,6 +68,10 @@ class TForm1 : public QWidget {
   void RadioButton2Click();
   void Button5Click();
 
+  // Colours the update-date cells by age, over the grid's own drawing.
+  void StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index);
+
   void LoadSettings();
   void SaveSettings();
   void LoadExtract();
@@ -71,6 +80,9 @@ class TForm1 : public QWidget {
   // Makes row the grid's current, highlighted row and scrolls it into view;
   // the row already current is left alone. Throws for a row outside the grid.
   void SelectRow(int row);
+
+  // For tests: the clock the date colouring measures ages against.
+  void SetClock(std::function<quarnel::DateTimeParts()> clock) { clock_ = std::move(clock); }
 
  protected:
   bool event(QEvent* event) override;
@@ -85,6 +97,7 @@ class TForm1 : public QWidget {
   void SaveSettingsOnce();
   void StartOnce();
   void ShowHit(int row);
+  void ReportUnreadableDate(const std::string& text);
 
   quarnel::EntryTable table_;
   quarnel::RunState state_;
@@ -92,6 +105,9 @@ class TForm1 : public QWidget {
   quarnel::EntryTableModel* model_;
   bool started_ = false;
   bool settings_saved_ = false;
+  std::function<quarnel::DateTimeParts()> clock_ = quarnel::LocalNowParts;
+  std::string date_buffer_;           // reused by every date cell painted
+  bool date_error_reported_ = false;  // once per extract and per regional settings
 };
 
 extern TForm1* Form1;

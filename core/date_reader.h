@@ -1,0 +1,35 @@
+#pragma once
+// Reading the update dates of the extract: the cell rewritten into numbers,
+// then read as a date and time by the user's regional settings.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "date_time.h"
+#include "regional_settings.h"
+
+namespace quarnel {
+
+// "12-Mar-2010 14:30" becomes "12/03/2010 14:30:00": a month name after the
+// first "-" becomes its number, at most 30 bytes after it are kept and ":00"
+// is added; then every "-" becomes "/". Writes into out, reusing its memory.
+void RewriteDateCell(std::string_view cell, std::string& out);
+
+// A date, then optionally a time, in the user's order and separators (see
+// the rules in date_reader.cpp). Nothing when the text is not a valid date
+// and time. current_year places two-digit years and completes a date of two
+// numbers.
+std::optional<DateTime> TryReadDateTime(std::string_view text, const RegionalSettings& regional,
+                                        int current_year);
+
+// As TryReadDateTime, raising ConversionError("'<text>' is not a valid date
+// and time") for a rejected text.
+DateTime ReadDateTime(std::string_view text, const RegionalSettings& regional, int current_year);
+std::string InvalidDateTimeMessage(std::string_view text);
+
+// The age test of the date column: true when recent_days is greater than the
+// age in days (now - date), a date in the future included.
+bool IsRecent(DateTime date, int recent_days, DateTime now);
+
+}  // namespace quarnel
