@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <utility>
 
+#include "atomic_file.h"
 #include "ini_value.h"
 #include "platform_error.h"
 #include "text.h"
@@ -17,58 +16,8 @@
 namespace quarnel {
 namespace {
 
-// Owns one file descriptor so every early return closes it.
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd = -1) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd() { Reset(); }
-
-  int Get() const { return fd_; }
-  bool Valid() const { return fd_ >= 0; }
-
-  // For the written file a failing close can mean lost data, so it is checked.
-  bool Close() {
-    const int fd = std::exchange(fd_, -1);
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  void Reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
-  int fd_;
-};
-
-// Removes the temporary file unless the rename made it the real one.
-class TempFileGuard {
- public:
-  explicit TempFileGuard(std::string path) : path_(std::move(path)) {}
-  TempFileGuard(const TempFileGuard&) = delete;
-  TempFileGuard& operator=(const TempFileGuard&) = delete;
-  ~TempFileGuard() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  void Keep() { path_.clear(); }
-
- private:
-  std::string path_;
-};
-
 struct FileContent {
   bool exists = false;
-  mode_t mode = 0;
   std::string bytes;
 };
 
@@ -84,7 +33,6 @@ int LoadFile(const std::string& path, FileContent& out) {
   if (::fstat(fd.Get(), &info) != 0) return errno;
   if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
   out.exists = true;
-  out.mode = info.st_mode & 07777;
   if (info.st_size > 0) out.bytes.reserve(static_cast<std::size_t>(info.st_size));
 
   char buffer[65536];
@@ -262,68 +210,18 @@ bool MakeFolders(const std::string& folder) {
   return true;
 }
 
-// Like mkstemp, but the file is created with 0644 so the umask applies to a
-// new settings file as it would to any other new file.
-UniqueFd CreateTempBeside(const std::string& target, std::string& temp_path) {
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::atomic<std::uint64_t> counter{0};
-  // O_EXCL makes a guessed name harmless, so the names only need to differ.
-  std::uint64_t seed =
-      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-      (static_cast<std::uint64_t>(::getpid()) << 32);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::uint64_t bits = seed + counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL;
-    bits ^= bits >> 29;
-    bits *= 0xBF58476D1CE4E5B9ULL;
-    bits ^= bits >> 32;
-    temp_path = target + ".";
-    for (int i = 0; i < 6; ++i) {
-      temp_path += kLetters[bits % (sizeof kLetters - 1)];
-      bits /= sizeof kLetters - 1;
-    }
-    UniqueFd fd(::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (fd.Valid() || errno != EEXIST) return fd;
-    seed = bits;
-  }
-  return UniqueFd();
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
-}
-
 // Readers see either the old file or the new one, never a half-written one,
 // and a crash mid-save leaves the old file in place.
-bool ReplaceFile(const std::string& target, std::string_view bytes, const FileContent& old) {
-  const std::string folder = FolderOf(target);
-  if (!MakeFolders(folder)) return false;
-
-  std::string temp_path;
-  UniqueFd fd = CreateTempBeside(target, temp_path);
-  if (!fd.Valid()) return false;
-  TempFileGuard guard(temp_path);
-
-  if (old.exists && ::fchmod(fd.Get(), old.mode) != 0) return false;
-  if (!WriteAll(fd.Get(), bytes)) return false;
-  if (::fsync(fd.Get()) != 0) return false;
-  if (!fd.Close()) return false;
-  if (::rename(temp_path.c_str(), target.c_str()) != 0) return false;
-  guard.Keep();
-
-  // Makes the rename itself durable; the new file is already in place, so a
-  // failure here is not worth reporting.
-  UniqueFd folder_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder_fd.Valid()) ::fsync(folder_fd.Get());
-  return true;
+bool ReplaceFile(const std::string& target, std::string_view bytes) {
+  if (!MakeFolders(FolderOf(target))) return false;
+  try {
+    AtomicFileWriter file(target);
+    file.Write(bytes);
+    file.Commit();
+    return true;
+  } catch (const IoError&) {
+    return false;
+  }
 }
 
 // Saving through a symbolic link (a dotfile manager's, say) updates the file
@@ -371,7 +269,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   FileContent old;
   if (LoadFile(target, old) != 0) throw PlatformError("Unable to write to " + path_);
   const std::string updated = UpdatedContent(old.bytes, section, key, one_line);
-  if (!ReplaceFile(target, updated, old)) throw PlatformError("Unable to write to " + path_);
+  if (!ReplaceFile(target, updated)) throw PlatformError("Unable to write to " + path_);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
