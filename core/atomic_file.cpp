@@ -89,16 +89,18 @@ AtomicFileWriter::~AtomicFileWriter() {
 
 void AtomicFileWriter::Write(std::string_view bytes) {
   if (buffer_.size() + bytes.size() > kBufferSize) Flush();
-  if (bytes.size() >= kBufferSize) {
-    buffer_.assign(bytes);
-    Flush();
-  } else {
+  if (bytes.size() >= kBufferSize)
+    WriteAll(bytes);  // large pieces skip the copy
+  else
     buffer_.append(bytes);
-  }
 }
 
 void AtomicFileWriter::Flush() {
-  std::string_view rest = buffer_;
+  WriteAll(buffer_);
+  buffer_.clear();
+}
+
+void AtomicFileWriter::WriteAll(std::string_view rest) {
   while (!rest.empty()) {
     const ssize_t put = ::write(fd_.Get(), rest.data(), rest.size());
     if (put < 0) {
@@ -107,7 +109,6 @@ void AtomicFileWriter::Flush() {
     }
     rest.remove_prefix(static_cast<std::size_t>(put));
   }
-  buffer_.clear();
 }
 
 void AtomicFileWriter::Commit() {

@@ -45,6 +45,7 @@ class AtomicFileWriter {
 
  private:
   void Flush();
+  void WriteAll(std::string_view bytes);
 
   std::string target_;
   std::string temp_path_;

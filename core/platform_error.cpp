@@ -18,6 +18,7 @@ std::string IoErrorMessage(int error_number) {
     case EACCES:
     case EPERM:
     case EROFS:
+    case EISDIR:  // a folder where a file was expected
       return "File access denied";
     default:
       return "I/O error " + std::to_string(error_number);

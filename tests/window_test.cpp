@@ -323,6 +323,26 @@ class WindowTest : public QObject {
     QCOMPARE(boxes_.size(), 2);  // once more for the new regional settings
   }
 
+  void createJsWritesTheMapScriptInTheCurrentFolder() {
+    WriteAll("spotdesk.txt", kHeading + kEntries);
+    TForm1 form;
+    Start(form);
+    QTest::mouseClick(form.Button5, Qt::LeftButton);
+    QVERIFY(boxes_.isEmpty());
+    const QByteArray script = ReadAll("spotdeskdata.js");
+    QVERIFY(script.startsWith("r=new Array(4);\r\n\r\nr[0]=new Array(\"VK3XYZ\",\"QF22mf\","));
+    QVERIFY(script.contains("r[3]=new Array(\"VK2DEF\",\"QF56\",-34.00,150.00);\r\n"));
+    QFile::remove("spotdeskdata.js");
+
+    QDir().mkdir("spotdeskdata.js");  // the name is taken: an error, nothing lost
+    QTest::mouseClick(form.Button5, Qt::LeftButton);
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].text, QStringLiteral("File access denied."));
+    QVERIFY(QFileInfo("spotdeskdata.js").isDir());
+    QCOMPARE(QDir(".").entryList(QDir::Files | QDir::Hidden), QStringList{"spotdesk.txt"});
+    QDir().rmdir("spotdeskdata.js");
+  }
+
   void storedSettingsApply() {
     WriteAll("spotdesk.txt", kHeading + kEntries);
     WriteAll(IniPath(),

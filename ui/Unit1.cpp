@@ -19,6 +19,7 @@
 #include "extract_loader.h"
 #include "file_info.h"
 #include "grid_cell_delegate.h"
+#include "map_script.h"
 #include "ini_file.h"
 #include "platform_error.h"
 #include "regional_from_locale.h"
@@ -422,5 +423,6 @@ void TForm1::ReportUnreadableDate(const std::string& text) {
   QTimer::singleShot(0, this, [message] { ShowApplicationError(message); });
 }
 
-// The map export arrives with its own change.
-void TForm1::Button5Click() {}
+void TForm1::Button5Click() {
+  ExportMapScript(kMapScriptFileName, table_, state_, regional_.DecimalSeparator);
+}

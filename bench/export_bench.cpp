@@ -1,0 +1,52 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "atomic_file.h"
+#include "loaded_table.h"
+#include "map_script.h"
+
+namespace quarnel::bench {
+namespace {
+
+std::string TempTarget() {
+  return (std::filesystem::temp_directory_path() /
+          ("quarnel-bench-" + std::to_string(::getpid()) + "-spotdeskdata.js"))
+      .string();
+}
+
+// The whole "Create Js": formatting, the temporary file and the rename.
+void BM_ExportJs(benchmark::State& state) {
+  const LoadedTable& loaded = Loaded(state.range(0));
+  const std::string target = TempTarget();
+  for (auto _ : state) ExportMapScript(target, loaded.table, loaded.state, '.');
+  const auto bytes = std::filesystem::file_size(target);
+  std::filesystem::remove(target);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_ExportJs)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The yardstick: the same bytes, already made, written the same way.
+void BM_ExportJsBytesFromMemory(benchmark::State& state) {
+  const LoadedTable& loaded = Loaded(state.range(0));
+  std::string script;
+  WriteMapScript(loaded.table, loaded.state, '.', [&](std::string_view b) { script.append(b); });
+  const std::string target = TempTarget();
+  for (auto _ : state) {
+    AtomicFileWriter file(target);
+    file.Write(script);
+    file.Commit();
+  }
+  std::filesystem::remove(target);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * script.size()));
+}
+BENCHMARK(BM_ExportJsBytesFromMemory)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quarnel::bench

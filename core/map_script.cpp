@@ -1,0 +1,97 @@
+#include "map_script.h"
+
+#include <algorithm>
+
+#include "atomic_file.h"
+#include "fixed_format.h"
+#include "locator.h"
+#include "text.h"
+
+namespace quarnel {
+
+namespace {
+
+constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+void AppendElement(std::string& out, std::int64_t k, std::string_view callsign,
+                   std::string_view locator, char decimal_separator) {
+  const LatLon position = GridToLatLon(locator);
+  out += "r[";
+  out += IntToStr(k);
+  out += "]=new Array(";
+  AppendJsString(out, callsign);
+  out += ',';
+  AppendJsString(out, locator);
+  out += ',';
+  AppendFixed2(out, position.latitude, decimal_separator);
+  out += ',';
+  AppendFixed2(out, position.longitude, decimal_separator);
+  out += ");\r\n";
+}
+
+}  // namespace
+
+void AppendJsString(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += '"';
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '"') {
+      out += '\\';
+      out += c;
+    } else if (byte < 32) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+void WriteMapScript(const EntryTable& table, const RunState& state, char decimal_separator,
+                    const std::function<void(std::string_view)>& sink) {
+  // Rows 1 .. RowCounter: the last one is one past the entries and reads as
+  // empty, so only entries with a locator count.
+  const EntryTable::ColumnView grids = table.Column(3);
+  const EntryTable::ColumnView calls = table.Column(0);
+  const int last = std::min(state.RowCounter, grids.Rows() - 1);
+  std::int64_t n = 0;
+  for (int r = 1; r <= last; ++r) n += !Trim(grids[r]).empty();
+
+  std::string out;
+  out.reserve(kChunk + 4096);
+  out += "r=new Array(";
+  out += IntToStr(n + 1);
+  out += ");\r\n\r\n";
+  AppendElement(out, 0, state.RefCall, state.RefGrid, decimal_separator);
+  // AppendElement writes the reference's texts as they are; entries are
+  // upper-cased, the callsign trimmed too.
+  std::string callsign;
+  std::string locator;
+  std::int64_t k = 1;
+  for (int r = 1; r <= last; ++r) {
+    if (Trim(grids[r]).empty()) continue;
+    locator.assign(grids[r]);
+    UpperCaseInPlace(locator);
+    callsign.assign(Trim(calls[r]));
+    UpperCaseInPlace(callsign);
+    AppendElement(out, k++, callsign, locator, decimal_separator);
+    if (out.size() >= kChunk) {
+      sink(out);
+      out.clear();
+    }
+  }
+  sink(out);
+}
+
+void ExportMapScript(const std::string& path, const EntryTable& table, const RunState& state,
+                     char decimal_separator) {
+  AtomicFileWriter file(path);
+  WriteMapScript(table, state, decimal_separator,
+                 [&](std::string_view bytes) { file.Write(bytes); });
+  file.Commit();
+}
+
+}  // namespace quarnel

@@ -1,0 +1,191 @@
+#include "map_script.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "extract_loader.h"
+#include "fixed_format.h"
+#include "locator.h"
+#include "platform_error.h"
+
+namespace quarnel {
+namespace {
+
+TEST(GridToLatLon, Vectors) {
+  struct Case {
+    const char* locator;
+    double latitude, longitude;
+  };
+  for (const Case& c : {
+           Case{"QF22LE", -38 + 4 * 2.5 / 60, 144 + 11 * 5 / 60.0},
+           Case{"qf22le", -38 + 4 * 2.5 / 60, 144 + 11 * 5 / 60.0},
+           Case{"QF22LE12", -38 + 4 * 2.5 / 60, 144 + 11 * 5 / 60.0},
+           Case{"QF22", -38, 144},
+           Case{"PF95", -35, 138},
+           Case{"AA00AA", -90, -180},
+           Case{"JJ00AA", 0, 0},
+           Case{"RR99XX", 89 + 23 * 2.5 / 60, 178 + 23 * 5 / 60.0},
+           Case{"QF22L", -38, 144 + 11 * 5 / 60.0},
+           Case{"QF2", 0, 0},
+           Case{"", 0, 0},
+           Case{"!!!!", ('!' - 'A') * 10.0 + ('!' - '0') - 90,
+                ('!' - 'A') * 20.0 + ('!' - '0') * 2.0 - 180},
+       }) {
+    const LatLon p = GridToLatLon(c.locator);
+    EXPECT_DOUBLE_EQ(p.latitude, c.latitude) << c.locator;
+    EXPECT_DOUBLE_EQ(p.longitude, c.longitude) << c.locator;
+  }
+  EXPECT_NEAR(GridToLatLon("QF22LE").latitude, -37.8333333, 1e-6);
+  EXPECT_NEAR(GridToLatLon("RR99XX").latitude, 89.9583333, 1e-6);
+}
+
+TEST(AppendFixed2, Cases) {
+  struct Case {
+    double value;
+    char separator;
+    const char* expected;
+  };
+  for (const Case& c : {
+           Case{-37.875, '.', "-37.88"},  // halves away from zero, both signs
+           Case{37.875, '.', "37.88"},
+           Case{-37.125, '.', "-37.13"},
+           Case{0.125, '.', "0.13"},
+           Case{-0.004, '.', "0.00"},  // no "-0.00"
+           Case{-0.005, '.', "-0.01"},
+           Case{0, '.', "0.00"},
+           Case{-0.0, '.', "0.00"},
+           Case{2.675, '.', "2.68"},  // binary 2.67499999... but written 2.675
+           Case{1.005, '.', "1.01"},
+           Case{1.015, '.', "1.02"},
+           Case{-1.005, '.', "-1.01"},
+           Case{1.0049999, '.', "1.00"},
+           Case{144.91666666666666, '.', "144.92"},
+           Case{-37.833333333333336, ',', "-37,83"},  // the user's decimal symbol
+           Case{99.995, '.', "100.00"},
+           Case{-180, '.', "-180.00"},
+           Case{1234567.125, '.', "1234567.13"},
+           Case{123456789012.345, '.', "123456789012.35"},  // the exact way, far from the fast one
+           Case{0.07, '.', "0.07"},
+       }) {
+    std::string out;
+    AppendFixed2(out, c.value, c.separator);
+    EXPECT_EQ(out, c.expected) << c.value;
+  }
+}
+
+TEST(AppendJsString, EscapesWhatCouldEndOrBendTheLiteral) {
+  std::string out;
+  AppendJsString(out, std::string_view("a\"b\\c\x01\x1f\t\x7f\xb0", 10));
+  EXPECT_EQ(out, std::string("\"a\\\"b\\\\c\\x01\\x1F\\x09\x7f\xb0\""));
+}
+
+std::string Script(std::string_view extract, std::string ref_call = "", char separator = '.') {
+  EntryTable table;
+  RunState state;
+  state.RefCall = std::move(ref_call);
+  MemorySource source(extract);
+  LoadExtract(source, table, state);
+  std::string out;
+  WriteMapScript(table, state, separator, [&](std::string_view bytes) { out.append(bytes); });
+  return out;
+}
+
+TEST(WriteMapScript, GoldenScript) {
+  const std::string script = Script(
+      "Callsign\tName\tSuburb\tLocator\tLicence\tDate\tVK3ABC Dist/Bearing\r\n"
+      "vk3abc\tJo Bloggs\tGlen Waverley VIC\tqf22le\tx\tdate\t0 km @ 0 deg\r\n"
+      "VK3ABC\tJo Bloggs\tGlen Waverley VIC\tQF22LE\tx\tdate\t0 km @ 0 deg\r\n"
+      "VK2NOGRID\tNo Locator\tSomewhere NSW\t\tx\tdate\t@ N/A\r\n"
+      "VK2DEF\tAl Smith\tPenrith NSW\tPF95\tx\tdate\tApprox: 700 km @ 40 deg\r\n");
+  EXPECT_EQ(script,
+            "r=new Array(4);\r\n"
+            "\r\n"
+            "r[0]=new Array(\"VK3ABC\",\"QF22LE\",-37.83,144.92);\r\n"
+            "r[1]=new Array(\"VK3ABC\",\"QF22LE\",-37.83,144.92);\r\n"
+            "r[2]=new Array(\"VK3ABC\",\"QF22LE\",-37.83,144.92);\r\n"
+            "r[3]=new Array(\"VK2DEF\",\"PF95\",-35.00,138.00);\r\n");
+  // The example line of the format: 48 characters before its line end.
+  EXPECT_EQ(std::string_view("r[1]=new Array(\"VK3ABC\",\"QF22LE\",-37.83,144.92);").size(), 48u);
+}
+
+TEST(WriteMapScript, NoHeadingAndNoReference) {
+  EXPECT_EQ(Script("no heading\r\n", "", ','),
+            "r=new Array(1);\r\n\r\nr[0]=new Array(\"\",\"\",0,00,0,00);\r\n");
+  EXPECT_EQ(Script("no heading\r\n"),
+            "r=new Array(1);\r\n\r\nr[0]=new Array(\"\",\"\",0.00,0.00);\r\n");
+}
+
+TEST(WriteMapScript, AHostileReferenceStaysInsideItsString) {
+  const std::string script = Script(
+      "Callsign\tName\tSuburb\tLocator\tLicence\tDate\tX\\\");alert(1);// Dist\r\n"
+      "VK3ABC\tJo Bloggs\tGlen Waverley VIC\tQF22LE\tx\tdate\t0 km @ 0 deg\r\n");
+  EXPECT_NE(script.find("r[0]=new Array(\"X\\\\\\\");alert(1);//\",\"\",0.00,0.00);\r\n"),
+            std::string::npos)
+      << script;
+}
+
+class ExportFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("quarnel-export-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    target_ = (folder_ / kMapScriptFileName).string();
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+
+  std::filesystem::path folder_;
+  std::string target_;
+};
+
+TEST_F(ExportFile, ExportingAgainReplacesTheFileAndLeavesNoTemporary) {
+  EntryTable table;
+  RunState state;
+  state.RefCall = "VK1AA";
+  ExportMapScript(target_, table, state, '.');
+  state.RefCall = "VK2BB";
+  ExportMapScript(target_, table, state, '.');
+  EXPECT_EQ(Read(target_), "r=new Array(1);\r\n\r\nr[0]=new Array(\"VK2BB\",\"\",0.00,0.00);\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+}
+
+TEST_F(ExportFile, AFailedExportKeepsTheOldFile) {
+  // The target's name is taken by a folder: the rename fails after the
+  // temporary has been written, and the temporary must go.
+  std::filesystem::create_directory(target_);
+  EntryTable table;
+  RunState state;
+  try {
+    ExportMapScript(target_, table, state, '.');
+    FAIL() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_STREQ(e.what(), "File access denied");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(target_));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+
+  // And a folder that takes no new file at all.
+  std::filesystem::remove(target_);
+  std::ofstream(target_) << "old good content";
+  EXPECT_THROW(
+      ExportMapScript((folder_ / "missing" / kMapScriptFileName).string(), table, state, '.'),
+      IoError);
+  EXPECT_EQ(Read(target_), "old good content");
+}
+
+}  // namespace
+}  // namespace quarnel
