@@ -10,7 +10,8 @@ namespace {
 // whole pass, the worst a keystroke can cost.
 void BM_CallsignSearch(benchmark::State& state) {
   const LoadedTable& loaded = Loaded(state.range(0));
-  const std::string wanted = CallsignSearchText("0QQ", true);
+  const std::string wanted = CallsignSearchText("0QQQ", true);
+  if (FindCallsign(loaded.table, loaded.state, wanted)) state.SkipWithError("the text matched");
   for (auto _ : state) benchmark::DoNotOptimize(FindCallsign(loaded.table, loaded.state, wanted));
   state.SetItemsProcessed(state.iterations() * loaded.state.RowCounter);
 }
@@ -19,10 +20,30 @@ BENCHMARK(BM_CallsignSearch)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchma
 void BM_GridSearch(benchmark::State& state) {
   const LoadedTable& loaded = Loaded(state.range(0));
   RunState run = loaded.state;
+  if (GridSearch(loaded.table, run, "qa0")) state.SkipWithError("the text matched");
   for (auto _ : state) benchmark::DoNotOptimize(GridSearch(loaded.table, run, "qa0"));
   state.SetItemsProcessed(state.iterations() * loaded.state.RowCounter);
 }
 BENCHMARK(BM_GridSearch)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The first search after a load also makes the column's prefix keys.
+void BM_FirstSearchAfterLoad(benchmark::State& state) {
+  const LoadedTable& loaded = Loaded(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    EntryTable copy;  // a fresh table has no keys yet
+    const EntryTable::ColumnView calls = loaded.table.Column(0);
+    for (int r = 0; r < calls.Rows(); ++r) copy.WriteRow(r, {calls[r], "", "", "", "", "", ""});
+    copy.SetRowCount(calls.Rows());
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(FindCallsign(copy, loaded.state, "VK0QQQ"));
+  }
+}
+BENCHMARK(BM_FirstSearchAfterLoad)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quarnel::bench

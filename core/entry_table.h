@@ -10,7 +10,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include <memory>
+
+#include "growable_array.h"
+#include "page_toucher.h"
 
 namespace quarnel {
 
@@ -42,6 +46,12 @@ class EntryTable {
   };
   ColumnView Column(int column) const;
 
+  // The first four bytes of every stored cell of a column, trimmed (and
+  // upper-cased when asked), packed in one word per row with zeros past a
+  // short cell: a search can rule out nearly every row by one comparison.
+  // Made on first use and kept until the table changes.
+  const std::uint32_t* PrefixKeys(int column, bool upper_cased) const;
+
   // Writes a whole row. Rows are written in order: writing row r drops any
   // stored row at r or beyond first, so r must be at most StoredRows(). A row
   // at or beyond RowCount() may be written; it shows once the count includes it.
@@ -51,18 +61,30 @@ class EntryTable {
   int RowCount() const { return row_count_; }
   void SetRowCount(int count) { row_count_ = count < 1 ? 1 : count; }
 
-  int StoredRows() const { return static_cast<int>(ends_[0].size()); }
+  int StoredRows() const { return static_cast<int>(ends_[0].Size()); }
 
-  // Hint for a load of about that many bytes and rows, so the blocks grow once.
-  void Reserve(std::size_t bytes_per_column, std::size_t rows);
+  // Sizes every column for about that many more rows of about those cell
+  // sizes, and faults the memory in on another core while rows are written,
+  // until EndPreparation or until a column outgrows its size.
+  void PrepareForRows(const std::array<double, kColumnCount>& bytes_per_row, std::size_t rows);
+  void EndPreparation() { toucher_.reset(); }
 
-  // Bytes held by the cells and their offsets (capacity, not just size).
+  // Bytes the cells and their offsets take.
   std::size_t MemoryBytes() const;
 
  private:
-  std::array<std::string, kColumnCount> bytes_;
-  std::array<std::vector<std::uint32_t>, kColumnCount> ends_;
+  void MakeRoomFor(const Row& cells);
+
+  std::array<GrowableArray<char>, kColumnCount> bytes_;
+  std::array<GrowableArray<std::uint32_t>, kColumnCount> ends_;
   int row_count_ = 1;
+  struct KeyCache {
+    int column = -1;
+    bool upper_cased = false;
+    GrowableArray<std::uint32_t> keys;
+  };
+  mutable std::array<KeyCache, 2> key_caches_;
+  std::unique_ptr<PageToucher> toucher_;
 };
 
 }  // namespace quarnel

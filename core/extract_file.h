@@ -18,6 +18,7 @@ class InputFile : public ByteSource {
   InputFile& operator=(const InputFile&) = delete;
 
   std::size_t Read(char* buffer, std::size_t size) override;
+  std::size_t SizeHint() const override { return Size(); }
   FileTime ModifiedTime() const;
   std::size_t Size() const;
 

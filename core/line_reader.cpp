@@ -21,6 +21,7 @@ LineReader::LineReader(ByteSource& source, std::size_t block_size)
 
 bool LineReader::Fill() {
   if (source_done_) return false;
+  consumed_before_block_ += len_;
   pos_ = 0;
   len_ = source_.Read(block_.data(), block_.size());
   if (len_ == 0) {

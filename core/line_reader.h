@@ -18,15 +18,19 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Fills up to size bytes; 0 means the end. Failures throw.
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+  // How many bytes there are in all, 0 when not known.
+  virtual std::size_t SizeHint() const { return 0; }
 };
 
 class MemorySource : public ByteSource {
  public:
   explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
   std::size_t Read(char* buffer, std::size_t size) override;
+  std::size_t SizeHint() const override { return size_; }
 
  private:
   std::string_view bytes_;
+  std::size_t size_ = bytes_.size();
 };
 
 class LineReader {
@@ -42,6 +46,9 @@ class LineReader {
   // stays valid until the next call of ReadLine or AtEnd.
   std::string_view ReadLine();
 
+  // Bytes taken from the source so far.
+  std::size_t Consumed() const { return consumed_before_block_ + pos_; }
+
  private:
   bool Fill();
 
@@ -49,6 +56,7 @@ class LineReader {
   std::vector<char> block_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
+  std::size_t consumed_before_block_ = 0;
   bool source_done_ = false;
   std::string line_;  // lines that span blocks or lose a stray CR
 };

@@ -6,6 +6,38 @@
 
 namespace quarnel {
 
+namespace {
+
+// The key a cell must have to begin with wanted: its first bytes packed as
+// EntryTable::PrefixKeys packs them, with the mask of the bytes that count.
+struct WantedKey {
+  std::uint32_t key = 0;
+  std::uint32_t mask = 0;
+};
+
+WantedKey KeyOf(std::string_view wanted) {
+  WantedKey w;
+  for (std::size_t i = 0; i < 4 && i < wanted.size(); ++i) {
+    w.key |= static_cast<std::uint32_t>(static_cast<unsigned char>(wanted[i])) << (8 * i);
+    w.mask |= std::uint32_t{0xFF} << (8 * i);
+  }
+  return w;
+}
+
+// The first candidate row in first .. last whose key fits, or -1. Rows past
+// the readable ones never match; a fitting key is only a candidate, as keys
+// hold four bytes and a NUL in the wanted text looks like a short cell.
+template <typename Matches>
+int FirstMatch(const EntryTable::ColumnView& cells, const std::uint32_t* keys, int first, int last,
+               WantedKey wanted, Matches matches) {
+  last = std::min(last, cells.Rows() - 1);
+  for (int r = std::max(first, 0); r <= last; ++r)
+    if ((keys[r] & wanted.mask) == wanted.key && matches(cells[r])) return r;
+  return -1;
+}
+
+}  // namespace
+
 std::string CallsignSearchText(std::string_view typed, bool assume_vk_prefix) {
   if (!assume_vk_prefix || typed.starts_with("VK")) return std::string(typed);
   std::string text = "VK";
@@ -19,11 +51,11 @@ std::optional<int> FindCallsign(const EntryTable& table, const RunState& state,
   if (wanted.empty()) return std::nullopt;
   // Rows 1 .. max(1, RowCounter - 1) are examined; rows past the table read
   // as empty and cannot match.
-  const EntryTable::ColumnView calls = table.Column(0);
-  const int last = std::min(std::max(1, state.RowCounter - 1), calls.Rows() - 1);
-  for (int r = 1; r <= last; ++r)
-    if (BeginsWith(Trim(calls[r]), wanted)) return r;
-  return std::nullopt;
+  const int hit = FirstMatch(table.Column(0), table.PrefixKeys(0, false), 1,
+                             std::max(1, state.RowCounter - 1), KeyOf(wanted),
+                             [&](std::string_view cell) { return BeginsWith(Trim(cell), wanted); });
+  if (hit < 0) return std::nullopt;
+  return hit;
 }
 
 std::optional<int> GridSearch(const EntryTable& table, RunState& state, std::string_view typed) {
@@ -34,13 +66,12 @@ std::optional<int> GridSearch(const EntryTable& table, RunState& state, std::str
   const int first = state.GridCursor;
   const int last = std::max(first, state.RowCounter - 1);
   if (!wanted.empty()) {
-    const EntryTable::ColumnView grids = table.Column(3);
-    const int readable_last = std::min(last, grids.Rows() - 1);
-    for (int r = std::max(first, 0); r <= readable_last; ++r) {
-      if (UpperCasedBeginsWith(Trim(grids[r]), wanted)) {
-        state.GridCursor = r + 1;
-        return r;
-      }
+    const int hit =
+        FirstMatch(table.Column(3), table.PrefixKeys(3, true), first, last, KeyOf(wanted),
+                   [&](std::string_view cell) { return UpperCasedBeginsWith(Trim(cell), wanted); });
+    if (hit >= 0) {
+      state.GridCursor = hit + 1;
+      return hit;
     }
   }
   state.GridCursor = last + 2;

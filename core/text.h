@@ -3,6 +3,7 @@
 // strings taken byte for byte; positions count from 1, as users and the
 // extract's documentation count them.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,7 +16,6 @@ constexpr bool IsTrimmable(char c) {
 }
 
 // Removes trimmable bytes at both ends; bytes above 32 are never removed.
-// Inline: the searches trim every cell of a column on each keystroke.
 inline std::string_view Trim(std::string_view text) {
   std::size_t begin = 0;
   std::size_t end = text.size();
@@ -40,11 +40,9 @@ inline bool BeginsWith(std::string_view text, std::string_view prefix) {
 // without making the upper-cased copy.
 inline bool UpperCasedBeginsWith(std::string_view text, std::string_view upper_prefix) {
   if (upper_prefix.empty() || text.size() < upper_prefix.size()) return false;
-  // One combined test per byte keeps the loop free of data-dependent exits.
-  unsigned char differ = 0;
   for (std::size_t i = 0; i < upper_prefix.size(); ++i)
-    differ |= static_cast<unsigned char>(UpperChar(text[i]) ^ upper_prefix[i]);
-  return differ == 0;
+    if (UpperChar(text[i]) != upper_prefix[i]) return false;
+  return true;
 }
 
 // 1-based position of the first occurrence of needle in text; 0 when absent

@@ -54,6 +54,16 @@ TEST(CallsignSearch, ScansOnlyRowsBelowRowCounterButAlwaysRowOne) {
   EXPECT_EQ(FindCallsign(EntryTable(), RunState(), "VK1"), std::nullopt);
 }
 
+TEST(CallsignSearch, ShortCellsNulBytesAndAChangedTable) {
+  Fixture f({"V", "VK2", "VK2XYZ"}, {"", "", ""});
+  EXPECT_EQ(FindCallsign(f.table, f.state, std::string_view("V\0K", 3)), std::nullopt);
+  EXPECT_EQ(FindCallsign(f.table, f.state, std::string_view("V\0", 2)), 1);  // trimmed to "V"
+  EXPECT_EQ(FindCallsign(f.table, f.state, "VK2X"), 3);
+  EXPECT_EQ(FindCallsign(f.table, f.state, "VK2XYZA"), std::nullopt);
+  f.table.WriteRow(2, {"VK2XQ", "", "", "", "", "", ""});  // the table changes under the search
+  EXPECT_EQ(FindCallsign(f.table, f.state, "VK2X"), 2);
+}
+
 TEST(GridSearch, SearchNextAndPastTheEnd) {
   Fixture f({"A", "B", "C"}, {"QF22", "QF56", " qf22le"});
   struct Step {

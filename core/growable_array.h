@@ -1,0 +1,102 @@
+#pragma once
+// A growable array of plain values in memory mapped straight from the
+// system. Growing remaps the pages instead of copying them, so a load that
+// appends a hundred megabytes never pays for copies or holds two versions;
+// large arrays ask for huge pages, which spares most of the page faults.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+namespace quarnel {
+
+class MappedBlock {
+ public:
+  MappedBlock() = default;
+  MappedBlock(MappedBlock&& other) noexcept;
+  MappedBlock& operator=(MappedBlock&& other) noexcept;
+  MappedBlock(const MappedBlock&) = delete;
+  MappedBlock& operator=(const MappedBlock&) = delete;
+  ~MappedBlock();
+
+  void* Data() const { return data_; }
+  std::size_t Bytes() const { return bytes_; }
+  // Grows to at least bytes, keeping the contents; throws std::bad_alloc.
+  void Grow(std::size_t bytes);
+
+ private:
+  void* data_ = nullptr;
+  std::size_t bytes_ = 0;
+};
+
+// Cells are short: copies of up to 16 bytes in two overlapping moves, which
+// a call into the library copy costs more than.
+inline void CopyBytes(char* to, const char* from, std::size_t n) {
+  if (n >= 8 && n <= 16) {
+    std::uint64_t head, tail;
+    __builtin_memcpy(&head, from, 8);
+    __builtin_memcpy(&tail, from + n - 8, 8);
+    __builtin_memcpy(to, &head, 8);
+    __builtin_memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4 && n < 8) {
+    std::uint32_t head, tail;
+    __builtin_memcpy(&head, from, 4);
+    __builtin_memcpy(&tail, from + n - 4, 4);
+    __builtin_memcpy(to, &head, 4);
+    __builtin_memcpy(to + n - 4, &tail, 4);
+  } else if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  } else {
+    __builtin_memcpy(to, from, n);
+  }
+}
+
+template <typename T>
+class GrowableArray {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  T* Data() { return static_cast<T*>(block_.Data()); }
+  const T* Data() const { return static_cast<const T*>(block_.Data()); }
+  std::size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+  T& operator[](std::size_t i) { return Data()[i]; }
+  const T& operator[](std::size_t i) const { return Data()[i]; }
+  const T& Back() const { return Data()[size_ - 1]; }
+  std::size_t CapacityBytes() const { return block_.Bytes(); }
+  bool Fits(std::size_t more) const { return (size_ + more) * sizeof(T) <= block_.Bytes(); }
+  // The reserved bytes past the values.
+  char* UnusedBegin() { return reinterpret_cast<char*>(Data() + size_); }
+  std::size_t UnusedBytes() const { return block_.Bytes() - size_ * sizeof(T); }
+
+  void Reserve(std::size_t count) {
+    if (count * sizeof(T) > block_.Bytes()) block_.Grow(count * sizeof(T));
+  }
+  void PushBack(const T& value) {
+    if ((size_ + 1) * sizeof(T) > block_.Bytes()) block_.Grow((size_ + 1) * sizeof(T));
+    Data()[size_++] = value;
+  }
+  void Append(const T* values, std::size_t count) {
+    if (count == 0) return;
+    Reserve(size_ + count);
+    AppendUnchecked(values, count);
+  }
+  // Only after Fits(count).
+  void AppendUnchecked(const T* values, std::size_t count) {
+    CopyBytes(reinterpret_cast<char*>(Data() + size_), reinterpret_cast<const char*>(values),
+              count * sizeof(T));
+    size_ += count;
+  }
+  void PushBackUnchecked(const T& value) { Data()[size_++] = value; }
+  // Only ever shrinks; the pages stay for the rows written next.
+  void Truncate(std::size_t count) {
+    if (count < size_) size_ = count;
+  }
+
+ private:
+  MappedBlock block_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace quarnel
