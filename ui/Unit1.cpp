@@ -19,8 +19,8 @@
 #include "extract_loader.h"
 #include "file_info.h"
 #include "grid_cell_delegate.h"
-#include "map_script.h"
 #include "ini_file.h"
+#include "map_script.h"
 #include "platform_error.h"
 #include "regional_from_locale.h"
 #include "searches.h"
@@ -411,7 +411,7 @@ void TForm1::StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& 
   }
   painter->fillRect(option.rect, brush);
   painter->setPen(GridCellDelegate::TextColour(option));
-  GridCellDelegate::DrawCellText(painter, option.rect, Cp1252ToQString(cell));
+  GridCellDelegate::DrawCellText(painter, option.rect, index.data().toString());
 }
 
 // A box from inside a paint would come back at every repaint of the cell:

@@ -29,9 +29,15 @@ int ColumnSizer::ColumnEndingAt(int x) const {
 }
 
 bool ColumnSizer::eventFilter(QObject* watched, QEvent* event) {
+  // Only mouse events touch the view: others also arrive while it is being
+  // torn down.
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease)
+    return false;
   QWidget* viewport = view_->viewport();
   if (watched != viewport) return false;
-  switch (event->type()) {
+  switch (type) {
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       const int x = mouse->position().toPoint().x();

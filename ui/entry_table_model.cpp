@@ -17,7 +17,10 @@ int EntryTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant EntryTableModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
-  return Cp1252ToQString(table_.Cell(index.column(), index.row()));
+  // A cell can be megabytes long in a damaged extract; no column shows more
+  // than the start, and converting and laying out all of it at every paint
+  // would freeze the window.
+  return Cp1252ToQString(table_.Cell(index.column(), index.row()).substr(0, kShownBytes));
 }
 
 }  // namespace quarnel

@@ -12,6 +12,9 @@ class EntryTableModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
+  // The most of a cell the grid shows.
+  static constexpr std::size_t kShownBytes = 1024;
+
   explicit EntryTableModel(const EntryTable& table, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -1,0 +1,198 @@
+// Damaged and hostile input through the real window: the program shows a
+// clear error or carries on, never crashes or hangs, and no good file is
+// damaged.
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "Unit1.h"
+#include "app_services.h"
+
+using quarnel::MessageBoxRequest;
+
+namespace {
+
+const QByteArray kHeading =
+    "Callsign\tName\tSuburb\tLocator\tLicence\tLast updated\tVK3XYZ Dist/Bearing\r\n";
+const QByteArray kEntry =
+    "VK3ABC\tJo Bloggs\tGlen Waverley VIC\tQF22le\tx\t12-Mar-2010 14:30\t12 km @ 56 deg\r\n";
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray Garbage(qsizetype size, quint32 seed) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  QRandomGenerator random(seed);
+  for (char& c : bytes) c = static_cast<char>(random.bounded(256));
+  return bytes;
+}
+
+// Lowers the largest file this process may write, for its lifetime.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed process
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+}  // namespace
+
+class BadInputTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir work_;
+  QTemporaryDir config_;
+  QString previous_dir_;
+  QList<MessageBoxRequest> boxes_;
+  int terminations_ = 0;
+
+  QString IniPath() const { return config_.path() + "/quarnel.ini"; }
+
+  // Starts the window, paints the grid at the top and the bottom, exports,
+  // and closes; the extract must be untouched afterwards.
+  void RunThrough(TForm1& form) {
+    const QByteArray extract = ReadAll("spotdesk.txt");
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.StringGrid1->viewport()->grab();
+    form.StringGrid1->scrollToBottom();
+    form.StringGrid1->viewport()->grab();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(form.Button5, Qt::LeftButton);
+    form.close();
+    QCOMPARE(ReadAll("spotdesk.txt"), extract);
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(work_.isValid() && config_.isValid());
+    previous_dir_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work_.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
+    QFile::remove(IniPath());
+    QFile::remove("spotdesk.txt");
+    QFile::remove("spotdeskdata.js");
+    boxes_.clear();
+    terminations_ = 0;
+    quarnel::SetMessageBoxHandler([this](const MessageBoxRequest& box) { boxes_.append(box); });
+    quarnel::SetTerminateHandler([this] { ++terminations_; });
+  }
+
+  void cleanup() {
+    QDir::setCurrent(previous_dir_);
+    quarnel::SetMessageBoxHandler(nullptr);
+    quarnel::SetTerminateHandler(nullptr);
+  }
+
+  void extracts_data() {
+    QTest::addColumn<QByteArray>("extract");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("binary garbage") << Garbage(1 << 20, 7) << 0;
+    QTest::newRow("garbage after a heading")
+        << kHeading + kEntry + Garbage(1 << 20, 8).replace('\x1A', 'z').replace('\n', 'n') << 3;
+    QTest::newRow("one 50 MB line without a terminator")
+        << kHeading + QByteArray("VK3HUGE\t") + QByteArray(50 << 20, 'x') << 2;
+    QTest::newRow("only NUL bytes") << QByteArray(4096, '\0') << 0;
+  }
+
+  void extracts() {
+    QFETCH(QByteArray, extract);
+    QFETCH(int, rows);
+    WriteAll("spotdesk.txt", extract);
+    TForm1 form;
+    RunThrough(form);
+    QCOMPARE(form.State().RowCounter, rows);
+    QVERIFY(form.Label4->text().startsWith("Spotdesk data file date : "));
+    // The map script is written from whatever loaded.
+    QVERIFY(ReadAll("spotdeskdata.js").startsWith("r=new Array("));
+    QVERIFY2(boxes_.size() <= 1, qPrintable(boxes_.isEmpty() ? "" : boxes_[0].text));
+    QCOMPARE(terminations_, 0);
+  }
+
+  void damagedSettingsFiles_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::newRow("binary") << Garbage(64 << 10, 9);
+    QTest::newRow("one huge line") << QByteArray(8 << 20, 'k');
+    QTest::newRow("no section") << QByteArray("Boxtop=5\nBoxleft=7\nAutosearch=0\n");
+    QTest::newRow("no line end") << QByteArray("[GENERAL]\nBoxtop=12");
+  }
+
+  void damagedSettingsFiles() {
+    QFETCH(QByteArray, settings);
+    WriteAll("spotdesk.txt", kHeading + kEntry);
+    WriteAll(IniPath(), settings);
+    TForm1 form;
+    RunThrough(form);
+    QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.isEmpty() ? "" : boxes_[0].text));
+    // What was there is kept byte for byte; the program's keys are added or changed.
+    const QByteArray after = ReadAll(IniPath());
+    if (!settings.startsWith("[GENERAL]")) QVERIFY(after.startsWith(settings));
+    QVERIFY(after.contains("[GENERAL]"));
+    QVERIFY(after.contains("SourceCall=VK3XYZ"));
+  }
+
+  void settingsFileThatIsAFolder() {
+    WriteAll("spotdesk.txt", kHeading + kEntry);
+    QVERIFY(QDir().mkpath(IniPath()));
+    TForm1 form;
+    RunThrough(form);
+    QCOMPARE(form.pos(), QPoint(100, 100));  // defaults
+    QCOMPARE(boxes_.size(), 1);
+    QVERIFY(boxes_[0].text.startsWith("Unable to write to "));
+    QVERIFY(QFileInfo(IniPath()).isDir());
+    QDir(IniPath()).removeRecursively();
+  }
+
+  void aGoodMapScriptSurvivesAnExportThatFailsPartWay() {
+    WriteAll("spotdesk.txt", kHeading + kEntry + kEntry + kEntry);
+    TForm1 form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.Button5, Qt::LeftButton);
+    const QByteArray good = ReadAll("spotdeskdata.js");
+    QVERIFY(good.contains("VK3ABC"));
+    {
+      // Files may grow to 100 bytes only: the new script fails part-way,
+      // which no file mode would do for root.
+      const FileSizeLimit limit(100);
+      QTest::mouseClick(form.Button5, Qt::LeftButton);
+    }
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].text, QStringLiteral("I/O error %1.").arg(EFBIG));
+    QCOMPARE(ReadAll("spotdeskdata.js"), good);
+    QCOMPARE(QDir(".").entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"spotdesk.txt", "spotdeskdata.js"}));
+  }
+};
+
+QTEST_MAIN(BadInputTest)
+#include "bad_input_test.moc"
