@@ -3,6 +3,7 @@
 #include <string>
 
 #include "date_reader.h"
+#include "extract_fixture.h"
 #include "loaded_table.h"
 
 namespace quarnel::bench {
@@ -28,7 +29,7 @@ void BM_DateCell(benchmark::State& state) {
   benchmark::DoNotOptimize(recent);
   state.SetItemsProcessed(state.iterations() * (dates.Rows() - 1));
 }
-BENCHMARK(BM_DateCell)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DateCell)->Apply(EntryCounts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quarnel::bench

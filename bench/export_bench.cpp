@@ -5,6 +5,7 @@
 #include <string>
 
 #include "atomic_file.h"
+#include "extract_fixture.h"
 #include "loaded_table.h"
 #include "map_script.h"
 
@@ -26,7 +27,7 @@ void BM_ExportJs(benchmark::State& state) {
   std::filesystem::remove(target);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_ExportJs)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportJs)->Apply(EntryCounts)->Unit(benchmark::kMillisecond);
 
 // The yardstick: the same bytes, already made, written the same way.
 void BM_ExportJsBytesFromMemory(benchmark::State& state) {
@@ -42,11 +43,7 @@ void BM_ExportJsBytesFromMemory(benchmark::State& state) {
   std::filesystem::remove(target);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * script.size()));
 }
-BENCHMARK(BM_ExportJsBytesFromMemory)
-    ->Arg(1000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportJsBytesFromMemory)->Apply(EntryCounts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quarnel::bench

@@ -27,7 +27,7 @@ void BM_LoadExtract(benchmark::State& state) {
   state.counters["table_per_file_byte"] =
       file_bytes ? static_cast<double>(table_bytes) / static_cast<double>(file_bytes) : 0;
 }
-BENCHMARK(BM_LoadExtract)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadExtract)->Apply(EntryCounts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quarnel::bench

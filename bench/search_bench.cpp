@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "extract_fixture.h"
 #include "loaded_table.h"
 #include "searches.h"
 
@@ -15,7 +16,7 @@ void BM_CallsignSearch(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(FindCallsign(loaded.table, loaded.state, wanted));
   state.SetItemsProcessed(state.iterations() * loaded.state.RowCounter);
 }
-BENCHMARK(BM_CallsignSearch)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CallsignSearch)->Apply(EntryCounts)->Unit(benchmark::kMicrosecond);
 
 void BM_GridSearch(benchmark::State& state) {
   const LoadedTable& loaded = Loaded(state.range(0));
@@ -24,7 +25,7 @@ void BM_GridSearch(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(GridSearch(loaded.table, run, "qa0"));
   state.SetItemsProcessed(state.iterations() * loaded.state.RowCounter);
 }
-BENCHMARK(BM_GridSearch)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridSearch)->Apply(EntryCounts)->Unit(benchmark::kMicrosecond);
 
 // The first search after a load also makes the column's prefix keys.
 void BM_FirstSearchAfterLoad(benchmark::State& state) {
@@ -39,11 +40,7 @@ void BM_FirstSearchAfterLoad(benchmark::State& state) {
     benchmark::DoNotOptimize(FindCallsign(copy, loaded.state, "VK0QQQ"));
   }
 }
-BENCHMARK(BM_FirstSearchAfterLoad)
-    ->Arg(1000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSearchAfterLoad)->Apply(EntryCounts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quarnel::bench

@@ -3,10 +3,7 @@
 // damaged.
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/resource.h>
@@ -14,8 +11,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "Unit1.h"
-#include "app_services.h"
+#include "window_fixture.h"
 
 using quarnel::MessageBoxRequest;
 
@@ -25,17 +21,6 @@ const QByteArray kHeading =
     "Callsign\tName\tSuburb\tLocator\tLicence\tLast updated\tVK3XYZ Dist/Bearing\r\n";
 const QByteArray kEntry =
     "VK3ABC\tJo Bloggs\tGlen Waverley VIC\tQF22le\tx\t12-Mar-2010 14:30\t12 km @ 56 deg\r\n";
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray Garbage(qsizetype size, quint32 seed) {
   QByteArray bytes(size, Qt::Uninitialized);
@@ -65,22 +50,14 @@ class FileSizeLimit {
 class BadInputTest : public QObject {
   Q_OBJECT
 
+  WindowFixture f_;
+
  private:
-  QTemporaryDir work_;
-  QTemporaryDir config_;
-  QString previous_dir_;
-  QList<MessageBoxRequest> boxes_;
-  int terminations_ = 0;
-
-  QString IniPath() const { return config_.path() + "/quarnel.ini"; }
-
   // Starts the window, paints the grid at the top and the bottom, exports,
   // and closes; the extract must be untouched afterwards.
   void RunThrough(TForm1& form) {
     const QByteArray extract = ReadAll("spotdesk.txt");
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    WindowFixture::Start(form);
     form.StringGrid1->viewport()->grab();
     form.StringGrid1->scrollToBottom();
     form.StringGrid1->viewport()->grab();
@@ -91,25 +68,8 @@ class BadInputTest : public QObject {
   }
 
  private slots:
-  void init() {
-    QVERIFY(work_.isValid() && config_.isValid());
-    previous_dir_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(work_.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
-    QFile::remove(IniPath());
-    QFile::remove("spotdesk.txt");
-    QFile::remove("spotdeskdata.js");
-    boxes_.clear();
-    terminations_ = 0;
-    quarnel::SetMessageBoxHandler([this](const MessageBoxRequest& box) { boxes_.append(box); });
-    quarnel::SetTerminateHandler([this] { ++terminations_; });
-  }
-
-  void cleanup() {
-    QDir::setCurrent(previous_dir_);
-    quarnel::SetMessageBoxHandler(nullptr);
-    quarnel::SetTerminateHandler(nullptr);
-  }
+  void init() { f_.SetUp(); }
+  void cleanup() { f_.TearDown(); }
 
   void extracts_data() {
     QTest::addColumn<QByteArray>("extract");
@@ -133,8 +93,8 @@ class BadInputTest : public QObject {
     QVERIFY(form.Label4->text().startsWith("Spotdesk data file date : "));
     // The map script is written from whatever loaded.
     QVERIFY(ReadAll("spotdeskdata.js").startsWith("r=new Array("));
-    QVERIFY2(boxes_.size() <= 1, qPrintable(boxes_.isEmpty() ? "" : boxes_[0].text));
-    QCOMPARE(terminations_, 0);
+    QVERIFY2(f_.boxes.size() <= 1, qPrintable(f_.boxes.isEmpty() ? "" : f_.boxes[0].text));
+    QCOMPARE(f_.terminations, 0);
   }
 
   void damagedSettingsFiles_data() {
@@ -148,12 +108,12 @@ class BadInputTest : public QObject {
   void damagedSettingsFiles() {
     QFETCH(QByteArray, settings);
     WriteAll("spotdesk.txt", kHeading + kEntry);
-    WriteAll(IniPath(), settings);
+    WriteAll(f_.IniPath(), settings);
     TForm1 form;
     RunThrough(form);
-    QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.isEmpty() ? "" : boxes_[0].text));
+    QVERIFY2(f_.boxes.isEmpty(), qPrintable(f_.boxes.isEmpty() ? "" : f_.boxes[0].text));
     // What was there is kept byte for byte; the program's keys are added or changed.
-    const QByteArray after = ReadAll(IniPath());
+    const QByteArray after = ReadAll(f_.IniPath());
     if (!settings.startsWith("[GENERAL]")) QVERIFY(after.startsWith(settings));
     QVERIFY(after.contains("[GENERAL]"));
     QVERIFY(after.contains("SourceCall=VK3XYZ"));
@@ -161,22 +121,20 @@ class BadInputTest : public QObject {
 
   void settingsFileThatIsAFolder() {
     WriteAll("spotdesk.txt", kHeading + kEntry);
-    QVERIFY(QDir().mkpath(IniPath()));
+    QVERIFY(QDir().mkpath(f_.IniPath()));
     TForm1 form;
     RunThrough(form);
     QCOMPARE(form.pos(), QPoint(100, 100));  // defaults
-    QCOMPARE(boxes_.size(), 1);
-    QVERIFY(boxes_[0].text.startsWith("Unable to write to "));
-    QVERIFY(QFileInfo(IniPath()).isDir());
-    QDir(IniPath()).removeRecursively();
+    QCOMPARE(f_.boxes.size(), 1);
+    QVERIFY(f_.boxes[0].text.startsWith("Unable to write to "));
+    QVERIFY(QFileInfo(f_.IniPath()).isDir());
+    QDir(f_.IniPath()).removeRecursively();
   }
 
   void aGoodMapScriptSurvivesAnExportThatFailsPartWay() {
     WriteAll("spotdesk.txt", kHeading + kEntry + kEntry + kEntry);
     TForm1 form;
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    WindowFixture::Start(form);
     QTest::mouseClick(form.Button5, Qt::LeftButton);
     const QByteArray good = ReadAll("spotdeskdata.js");
     QVERIFY(good.contains("VK3ABC"));
@@ -186,8 +144,8 @@ class BadInputTest : public QObject {
       const FileSizeLimit limit(100);
       QTest::mouseClick(form.Button5, Qt::LeftButton);
     }
-    QCOMPARE(boxes_.size(), 1);
-    QCOMPARE(boxes_[0].text, QStringLiteral("I/O error %1.").arg(EFBIG));
+    QCOMPARE(f_.boxes.size(), 1);
+    QCOMPARE(f_.boxes[0].text, QStringLiteral("I/O error %1.").arg(EFBIG));
     QCOMPARE(ReadAll("spotdeskdata.js"), good);
     QCOMPARE(QDir(".").entryList(QDir::Files | QDir::Hidden),
              (QStringList{"spotdesk.txt", "spotdeskdata.js"}));

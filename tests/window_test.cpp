@@ -1,18 +1,12 @@
 // The main window started offscreen on small extracts, driven as a user would.
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <unistd.h>
-
-#include "Unit1.h"
-#include "app_services.h"
 #include "date_format.h"
 #include "platform_error.h"
+#include "window_fixture.h"
 
 using quarnel::MessageBoxRequest;
 
@@ -26,57 +20,16 @@ const QByteArray kEntries =
     "VK3XYZ\tHome Station\tBox Hill VIC\tQF22mf\tx\t01-Dec-2026 06:00\t0 km @ 0 deg\r\n"
     "VK2DEF\tAl Smith\tPenrith NSW\tQF56\tx\t02-Feb-2025 10:00\tApprox: 700 km @ 40 deg\r\n";
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(bytes);
-}
-
 }  // namespace
 
 class WindowTest : public QObject {
   Q_OBJECT
 
- private:
-  QTemporaryDir work_;
-  QTemporaryDir config_;
-  QString previous_dir_;
-  QList<MessageBoxRequest> boxes_;
-  int terminations_ = 0;
-
-  QString IniPath() const { return config_.path() + "/quarnel.ini"; }
-
-  // Shows the window and lets it run its start-up sequence.
-  void Start(TForm1& form) {
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-  }
+  WindowFixture f_;
 
  private slots:
-  void init() {
-    QVERIFY(work_.isValid() && config_.isValid());
-    previous_dir_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(work_.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
-    QFile::remove(IniPath());
-    QFile::remove("spotdesk.txt");
-    boxes_.clear();
-    terminations_ = 0;
-    quarnel::SetMessageBoxHandler([this](const MessageBoxRequest& box) { boxes_.append(box); });
-    quarnel::SetTerminateHandler([this] { ++terminations_; });
-  }
-
-  void cleanup() {
-    QDir::setCurrent(previous_dir_);
-    quarnel::SetMessageBoxHandler(nullptr);
-    quarnel::SetTerminateHandler(nullptr);
-  }
+  void init() { f_.SetUp(); }
+  void cleanup() { f_.TearDown(); }
 
   void layoutMatchesTheDesign() {
     TForm1 form;
@@ -153,8 +106,8 @@ class WindowTest : public QObject {
   void startUpLoadsTheExtract() {
     WriteAll("spotdesk.txt", kHeading + kEntries);
     TForm1 form;
-    Start(form);
-    QVERIFY(boxes_.isEmpty());
+    WindowFixture::Start(form);
+    QVERIFY(f_.boxes.isEmpty());
     const QString title = form.windowTitle();
     QVERIFY2(title.startsWith("Quarnel from Spotdesk Extract  -  Version : "), qPrintable(title));
     QVERIFY2(title.endsWith("    -:-    Reference :- VK3XYZ in  QF22mf"), qPrintable(title));
@@ -180,7 +133,7 @@ class WindowTest : public QObject {
   void draggingAColumnLineResizesTheColumn() {
     WriteAll("spotdesk.txt", kHeading + kEntries);
     TForm1 form;
-    Start(form);
+    WindowFixture::Start(form);
     QWidget* viewport = form.StringGrid1->viewport();
     const int line = form.StringGrid1->columnWidth(0);
     QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(line, 30));
@@ -196,7 +149,7 @@ class WindowTest : public QObject {
   void callsignSearchAsTypedOnEnterAndOnClick() {
     WriteAll("spotdesk.txt", kHeading + kEntries);
     TForm1 form;
-    Start(form);
+    WindowFixture::Start(form);
     QTest::keyClicks(form.Edit2, "3xy");  // AutoSearch on, VK assumed
     QCOMPARE(form.Edit2->text(), QStringLiteral("3XY"));
     QCOMPARE(form.StringGrid1->currentIndex().row(), 2);
@@ -223,7 +176,7 @@ class WindowTest : public QObject {
   void gridSearchWithNext() {
     WriteAll("spotdesk.txt", kHeading + kEntries);
     TForm1 form;
-    Start(form);
+    WindowFixture::Start(form);
     QTest::keyClicks(form.Edit3, "qf2");
     QCOMPARE(form.Edit3->text(), QStringLiteral("QF2"));
     QCOMPARE(form.StringGrid1->currentIndex().row(), 1);
@@ -245,7 +198,7 @@ class WindowTest : public QObject {
                 "\tFiller Name\tSome Town QLD\tQG62\tx\tdate\t1 km @ 5 deg\r\n";
     WriteAll("spotdesk.txt", kHeading + kEntries + filler);
     TForm1 form;
-    Start(form);
+    WindowFixture::Start(form);
     QTest::keyClicks(form.Edit2, "2DE");
     QCOMPARE(form.StringGrid1->currentIndex().row(), 3);
     QScrollBar* bar = form.StringGrid1->verticalScrollBar();
@@ -286,7 +239,7 @@ class WindowTest : public QObject {
                                  entry("VK3FFF", "") + entry("VK3GGG", "some day soon"));
     TForm1 form;
     form.SetClock([now] { return now; });
-    Start(form);
+    WindowFixture::Start(form);
     const auto fill = [&](int row) {
       const QImage image = form.StringGrid1->viewport()->grab().toImage();
       const QRect cell = form.StringGrid1->visualRect(form.StringGrid1->model()->index(row, 4));
@@ -298,13 +251,13 @@ class WindowTest : public QObject {
     QCOMPARE(fill(2), light);
     QCOMPARE(fill(3), grey);
     QCOMPARE(fill(4), grey);
-    QCOMPARE(fill(5), light);   // in the future
-    QCOMPARE(fill(6), base);    // empty
-    QCOMPARE(fill(7), grey);    // unreadable
-    QVERIFY(boxes_.isEmpty());  // reported after the paint, not inside it
+    QCOMPARE(fill(5), light);     // in the future
+    QCOMPARE(fill(6), base);      // empty
+    QCOMPARE(fill(7), grey);      // unreadable
+    QVERIFY(f_.boxes.isEmpty());  // reported after the paint, not inside it
     QCoreApplication::processEvents();
-    QCOMPARE(boxes_.size(), 1);
-    QCOMPARE(boxes_[0].text, QStringLiteral("'some day soon' is not a valid date and time."));
+    QCOMPARE(f_.boxes.size(), 1);
+    QCOMPARE(f_.boxes[0].text, QStringLiteral("'some day soon' is not a valid date and time."));
 
     QTest::mouseClick(form.RadioButton2, Qt::LeftButton, {}, QPoint(5, 8));
     QVERIFY(form.RadioButton2->isChecked() && !form.RadioButton1->isChecked());
@@ -314,21 +267,21 @@ class WindowTest : public QObject {
     form.SelectRow(4);  // the selected row's date is still shaded
     QCOMPARE(fill(4), light);
     QCoreApplication::processEvents();
-    QCOMPARE(boxes_.size(), 1);  // repaints report nothing more
+    QCOMPARE(f_.boxes.size(), 1);  // repaints report nothing more
 
     QEvent locale_change(QEvent::LocaleChange);
     QApplication::sendEvent(&form, &locale_change);
     fill(7);
     QCoreApplication::processEvents();
-    QCOMPARE(boxes_.size(), 2);  // once more for the new regional settings
+    QCOMPARE(f_.boxes.size(), 2);  // once more for the new regional settings
   }
 
   void createJsWritesTheMapScriptInTheCurrentFolder() {
     WriteAll("spotdesk.txt", kHeading + kEntries);
     TForm1 form;
-    Start(form);
+    WindowFixture::Start(form);
     QTest::mouseClick(form.Button5, Qt::LeftButton);
-    QVERIFY(boxes_.isEmpty());
+    QVERIFY(f_.boxes.isEmpty());
     const QByteArray script = ReadAll("spotdeskdata.js");
     QVERIFY(script.startsWith("r=new Array(4);\r\n\r\nr[0]=new Array(\"VK3XYZ\",\"QF22mf\","));
     QVERIFY(script.contains("r[3]=new Array(\"VK2DEF\",\"QF56\",-34.00,150.00);\r\n"));
@@ -336,8 +289,8 @@ class WindowTest : public QObject {
 
     QDir().mkdir("spotdeskdata.js");  // the name is taken: an error, nothing lost
     QTest::mouseClick(form.Button5, Qt::LeftButton);
-    QCOMPARE(boxes_.size(), 1);
-    QCOMPARE(boxes_[0].text, QStringLiteral("File access denied."));
+    QCOMPARE(f_.boxes.size(), 1);
+    QCOMPARE(f_.boxes[0].text, QStringLiteral("File access denied."));
     QVERIFY(QFileInfo("spotdeskdata.js").isDir());
     QCOMPARE(QDir(".").entryList(QDir::Files | QDir::Hidden), QStringList{"spotdesk.txt"});
     QDir().rmdir("spotdeskdata.js");
@@ -345,10 +298,10 @@ class WindowTest : public QObject {
 
   void storedSettingsApply() {
     WriteAll("spotdesk.txt", kHeading + kEntries);
-    WriteAll(IniPath(),
+    WriteAll(f_.IniPath(),
              "[GENERAL]\nAutosearch=0\nAssumeVK=0\nBoxtop=0x20\nBoxleft=12px\nSourceCall=VK1OLD\n");
     TForm1 form;
-    Start(form);
+    WindowFixture::Start(form);
     QVERIFY(!form.CheckBox1->isChecked());
     QVERIFY(!form.CheckBox2->isChecked());
     QVERIFY(form.Label3->isHidden());
@@ -359,39 +312,39 @@ class WindowTest : public QObject {
   void settingsWrittenOnceOnExit() {
     WriteAll("spotdesk.txt", kHeading + kEntries);
     TForm1 form;
-    Start(form);
+    WindowFixture::Start(form);
     form.move(150, 160);
     form.CheckBox1->click();
     QTest::mouseClick(form.Button2, Qt::LeftButton);
-    QCOMPARE(terminations_, 1);
-    QCOMPARE(ReadAll(IniPath()),
+    QCOMPARE(f_.terminations, 1);
+    QCOMPARE(ReadAll(f_.IniPath()),
              QByteArray("[GENERAL]\nAutosearch=0\nAssumeVK=1\nBoxtop=160\nBoxleft=150\n"
                         "SourceCall=VK3XYZ\n"));
-    WriteAll(IniPath(), "changed by hand\n");
+    WriteAll(f_.IniPath(), "changed by hand\n");
     form.close();
-    QCOMPARE(ReadAll(IniPath()), QByteArray("changed by hand\n"));
+    QCOMPARE(ReadAll(f_.IniPath()), QByteArray("changed by hand\n"));
   }
 
   void settingsWrittenOnCloseKeepingSourceCallWhenNoReference() {
     // Field 7 of the heading has no blank, so the extract names no reference.
     WriteAll("spotdesk.txt",
              "Callsign\tName\tSuburb\tLocator\tLicence\tLast updated\tDist/Bearing\r\n" + kEntries);
-    WriteAll(IniPath(), "; mine\r\n[GENERAL]\r\nSourceCall=VK1OLD\r\n[OTHER]\r\nx=1\r\n");
+    WriteAll(f_.IniPath(), "; mine\r\n[GENERAL]\r\nSourceCall=VK1OLD\r\n[OTHER]\r\nx=1\r\n");
     TForm1 form;
-    Start(form);
+    WindowFixture::Start(form);
     QVERIFY(!form.windowTitle().contains("Reference"));
     form.close();
-    QCOMPARE(ReadAll(IniPath()),
+    QCOMPARE(ReadAll(f_.IniPath()),
              QByteArray("; mine\r\n[GENERAL]\r\nSourceCall=VK1OLD\r\nAutosearch=1\r\nAssumeVK=1\r\n"
                         "Boxtop=100\r\nBoxleft=100\r\n[OTHER]\r\nx=1\r\n"));
-    QCOMPARE(terminations_, 0);
+    QCOMPARE(f_.terminations, 0);
   }
 
   void settingsSourceCallNamesTheReferenceWithoutAHeading() {
     WriteAll("spotdesk.txt", kEntries);
-    WriteAll(IniPath(), "[GENERAL]\nSourceCall=VK1OLD\n");
+    WriteAll(f_.IniPath(), "[GENERAL]\nSourceCall=VK1OLD\n");
     TForm1 form;
-    Start(form);
+    WindowFixture::Start(form);
     QVERIFY(form.windowTitle().endsWith("    -:-    Reference :- VK1OLD"));
     QCOMPARE(form.Edit1->text(), QString());
     QCOMPARE(form.State().RowCounter, 0);
@@ -400,43 +353,43 @@ class WindowTest : public QObject {
   void missingExtractShowsTheBoxAndEndsWithoutSettings() {
     QDir().mkdir("spotdesk.txt");  // a folder of that name does not count
     TForm1 form;
-    Start(form);
-    QCOMPARE(boxes_.size(), 1);
-    QCOMPARE(boxes_[0].text,
+    WindowFixture::Start(form);
+    QCOMPARE(f_.boxes.size(), 1);
+    QCOMPARE(f_.boxes[0].text,
              QStringLiteral("Could not find the Spotdesk.txt data file in the current program "
                             "folder.. Aborting"));
-    QCOMPARE(boxes_[0].caption, QStringLiteral("Startup Error"));
-    QCOMPARE(boxes_[0].icon, QMessageBox::NoIcon);
-    QCOMPARE(terminations_, 1);
+    QCOMPARE(f_.boxes[0].caption, QStringLiteral("Startup Error"));
+    QCOMPARE(f_.boxes[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(f_.terminations, 1);
     QVERIFY(form.Label3->isHidden());
     form.close();
-    QVERIFY(!QFile::exists(IniPath()));
+    QVERIFY(!QFile::exists(f_.IniPath()));
     QDir().rmdir("spotdesk.txt");
   }
 
   void unwritableSettingsAreReportedOnceAndTheWindowStillCloses() {
     WriteAll("spotdesk.txt", kHeading + kEntries);
-    WriteAll(config_.path() + "/blocker", "");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path() + "/blocker"));
+    WriteAll(f_.ConfigPath() + "/blocker", "");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(f_.ConfigPath() + "/blocker"));
     TForm1 form;
-    Start(form);
+    WindowFixture::Start(form);
     QTest::mouseClick(form.Button2, Qt::LeftButton);
     form.close();
-    QCOMPARE(boxes_.size(), 1);
-    QVERIFY2(boxes_[0].text.startsWith("Unable to write to "), qPrintable(boxes_[0].text));
-    QVERIFY(boxes_[0].text.endsWith("."));
-    QCOMPARE(boxes_[0].caption, QStringLiteral("Quarnel from Spotdesk extract"));
-    QCOMPARE(boxes_[0].icon, QMessageBox::Critical);
-    QCOMPARE(terminations_, 1);
+    QCOMPARE(f_.boxes.size(), 1);
+    QVERIFY2(f_.boxes[0].text.startsWith("Unable to write to "), qPrintable(f_.boxes[0].text));
+    QVERIFY(f_.boxes[0].text.endsWith("."));
+    QCOMPARE(f_.boxes[0].caption, QStringLiteral("Quarnel from Spotdesk extract"));
+    QCOMPARE(f_.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(f_.terminations, 1);
   }
 
   void aReadErrorWhileLoadingIsShownAndTheProgramCarriesOn() {
     // Reading this fails even for root.
     QVERIFY(QFile::link("/proc/self/mem", "spotdesk.txt"));
     TForm1 form;
-    Start(form);
-    QCOMPARE(boxes_.size(), 1);
-    QVERIFY2(boxes_[0].text.startsWith("I/O error "), qPrintable(boxes_[0].text));
+    WindowFixture::Start(form);
+    QCOMPARE(f_.boxes.size(), 1);
+    QVERIFY2(f_.boxes[0].text.startsWith("I/O error "), qPrintable(f_.boxes[0].text));
     QCOMPARE(form.State().RowCounter, 0);
     QVERIFY(form.isVisible());
     QFile::remove("spotdesk.txt");

@@ -1,0 +1,67 @@
+#pragma once
+// What every window test needs: a fresh current folder and settings folder,
+// and the message boxes and the end of the program observed instead of shown.
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "Unit1.h"
+#include "app_services.h"
+
+inline QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+class WindowFixture {
+ public:
+  QList<quarnel::MessageBoxRequest> boxes;
+  int terminations = 0;
+
+  QString IniPath() const { return config_.path() + "/quarnel.ini"; }
+  QString ConfigPath() const { return config_.path(); }
+
+  // For each test's init(): empties both folders' files and starts watching.
+  void SetUp() {
+    QVERIFY(work_.isValid() && config_.isValid());
+    previous_dir_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work_.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
+    for (const QString& name :
+         {IniPath(), QStringLiteral("spotdesk.txt"), QStringLiteral("spotdeskdata.js")})
+      QFile::remove(name);
+    boxes.clear();
+    terminations = 0;
+    quarnel::SetMessageBoxHandler(
+        [this](const quarnel::MessageBoxRequest& box) { boxes.append(box); });
+    quarnel::SetTerminateHandler([this] { ++terminations; });
+  }
+
+  // For each test's cleanup().
+  void TearDown() {
+    QDir::setCurrent(previous_dir_);
+    quarnel::SetMessageBoxHandler(nullptr);
+    quarnel::SetTerminateHandler(nullptr);
+  }
+
+  // Shows the window and lets it run its start-up sequence.
+  static void Start(TForm1& form) {
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+  }
+
+ private:
+  QTemporaryDir work_;
+  QTemporaryDir config_;
+  QString previous_dir_;
+};
