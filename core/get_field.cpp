@@ -23,10 +23,15 @@ void GetFields(std::string_view text, char delimiter, std::span<std::string_view
 }
 
 std::string_view GetField(std::string_view text, char delimiter, int index) {
-  if (index < 1 || index > 255) return {};
-  std::string_view fields[255];
-  GetFields(text, delimiter, std::span(fields, index));
-  return fields[index - 1];
+  if (text.empty() || index < 1) return {};
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  for (int i = 1;; ++i) {
+    const auto* hit = static_cast<const char*>(std::memchr(p, delimiter, end - p));
+    if (i == index) return std::string_view(p, (hit ? hit : end) - p);
+    if (!hit) return {};
+    p = hit + 1;
+  }
 }
 
 }  // namespace quarnel

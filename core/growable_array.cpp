@@ -11,7 +11,7 @@ namespace quarnel {
 namespace {
 
 constexpr std::size_t kPage = 4096;
-constexpr std::size_t kFirstBytes = 64 * 1024;
+constexpr std::size_t kFirstBytes = kPage;
 // Below this a huge page would cost more memory than the faults it saves.
 constexpr std::size_t kHugePagesFrom = std::size_t{4} << 20;
 

@@ -17,20 +17,24 @@ std::size_t MemorySource::Read(char* buffer, std::size_t size) {
 }
 
 LineReader::LineReader(ByteSource& source, std::size_t block_size)
-    : source_(source), block_(std::max<std::size_t>(block_size, 1)) {}
+    : source_(source),
+      // A small source needs no more than its size (and one byte to see the end).
+      block_size_(std::max<std::size_t>(
+          source.SizeHint() > 0 ? std::min(block_size, source.SizeHint() + 1) : block_size, 1)),
+      block_(new char[block_size_]) {}
 
 bool LineReader::Fill() {
   if (source_done_) return false;
   consumed_before_block_ += len_;
   pos_ = 0;
-  len_ = source_.Read(block_.data(), block_.size());
+  len_ = source_.Read(block_.get(), block_size_);
   if (len_ == 0) {
     source_done_ = true;
     return false;
   }
   // Cutting the block at Ctrl-Z makes every later test a plain end check.
-  if (const void* z = std::memchr(block_.data(), kCtrlZ, len_)) {
-    len_ = static_cast<const char*>(z) - block_.data();
+  if (const void* z = std::memchr(block_.get(), kCtrlZ, len_)) {
+    len_ = static_cast<const char*>(z) - block_.get();
     source_done_ = true;
   }
   return len_ > 0;
@@ -49,7 +53,7 @@ std::string_view LineReader::ReadLine() {
       line = line_;
       break;
     }
-    const char* start = block_.data() + pos_;
+    const char* start = block_.get() + pos_;
     const std::size_t avail = len_ - pos_;
     const auto* lf = static_cast<const char*>(std::memchr(start, '\n', avail));
     if (lf) {

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <memory>
 
 namespace quarnel {
 
@@ -53,7 +53,8 @@ class LineReader {
   bool Fill();
 
   ByteSource& source_;
-  std::vector<char> block_;
+  std::size_t block_size_;
+  std::unique_ptr<char[]> block_;  // not zero-filled: every byte used is read first
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   std::size_t consumed_before_block_ = 0;

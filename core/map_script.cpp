@@ -61,7 +61,7 @@ void WriteMapScript(const EntryTable& table, const RunState& state, char decimal
   for (int r = 1; r <= last; ++r) n += !Trim(grids[r]).empty();
 
   std::string out;
-  out.reserve(kChunk + 4096);
+  out.reserve(std::min<std::size_t>(kChunk, 256 + static_cast<std::size_t>(n) * 64) + 4096);
   out += "r=new Array(";
   out += IntToStr(n + 1);
   out += ");\r\n\r\n";
