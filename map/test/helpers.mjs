@@ -1,0 +1,173 @@
+// Shared by the browser tests: Debian's Chromium driven headless through
+// playwright-core, the built page copied to a temp folder, fixtures written
+// the way "Create Js" writes them (Windows-1252, CR LF).
+import { copyFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const MAP_DIR = join(dirname(fileURLToPath(import.meta.url)), '..');
+export const DIST_PAGE = join(MAP_DIR, 'dist', 'index.html');
+export const ARTIFACTS = join(MAP_DIR, 'test-artifacts');
+export const CHROMIUM = process.env.QUARNEL_CHROMIUM || '/usr/bin/chromium';
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    timeout: 60_000,
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+  });
+}
+
+const made = [];
+
+// A temp folder holding the page and, when given, files beside it.
+export function pageFolder(files = {}) {
+  const dir = mkdtempSync(join(tmpdir(), 'quarnel-map-'));
+  made.push(dir);
+  copyFileSync(DIST_PAGE, join(dir, 'index.html'));
+  for (const [name, bytes] of Object.entries(files)) writeFileSync(join(dir, name), bytes);
+  return dir;
+}
+
+export function removeFolders() {
+  while (made.length) rmSync(made.pop(), { recursive: true, force: true });
+}
+
+// Lines joined with CR LF, as Windows-1252 bytes (latin1 covers the
+// characters the fixtures use).
+export function exportBytes(lines) {
+  return Buffer.from(`${lines.join('\r\n')}\r\n`, 'latin1');
+}
+
+// The exporter's quoting: \ and " escaped, bytes below 32 as \xHH.
+export function jsString(text) {
+  let out = '"';
+  for (const ch of text) {
+    const c = ch.charCodeAt(0);
+    if (ch === '\\' || ch === '"') out += `\\${ch}`;
+    else if (c < 32) out += `\\x${c.toString(16).toUpperCase().padStart(2, '0')}`;
+    else out += ch;
+  }
+  return `${out}"`;
+}
+
+export function fixed2(v, sep = '.') {
+  const s = (Math.round(Math.abs(v) * 100) / 100).toFixed(2);
+  const neg = v < 0 && s !== '0.00';
+  return `${neg ? '-' : ''}${s.replace('.', sep)}`;
+}
+
+// The south-west corner of a 4- or 6-character locator.
+export function gridCorner(grid) {
+  const c = (i) => grid.toUpperCase().charCodeAt(i);
+  let lon = (c(0) - 65) * 20 + (c(2) - 48) * 2 - 180;
+  let lat = (c(1) - 65) * 10 + (c(3) - 48) - 90;
+  if (grid.length >= 5) lon += ((c(4) - 65) * 5) / 60;
+  if (grid.length >= 6) lat += ((c(5) - 65) * 2.5) / 60;
+  return { lat, lon };
+}
+
+// The 6-character locator of the square holding a position.
+export function locatorOf(lat, lon) {
+  const x = Math.min(359.9999, Math.max(0, lon + 180));
+  const y = Math.min(179.9999, Math.max(0, lat + 90));
+  const A = (n) => String.fromCharCode(65 + n);
+  return A(Math.floor(x / 20)) + A(Math.floor(y / 10))
+    + Math.floor((x % 20) / 2) + Math.floor(y % 10)
+    + A(Math.floor(((x % 2) * 60) / 5)) + A(Math.floor(((y % 1) * 60) / 2.5));
+}
+
+export function elementLine(i, call, grid, lat, lon, sep = '.') {
+  return `r[${i}]=new Array(${jsString(call)},${jsString(grid)},${fixed2(lat, sep)},${fixed2(lon, sep)});`;
+}
+
+// A whole file from [call, grid] pairs, element 0 first.
+export function exportFile(entries, sep = '.') {
+  const lines = [`r=new Array(${entries.length});`, ''];
+  entries.forEach(([call, grid], i) => {
+    const p = grid.length >= 4 ? gridCorner(grid) : { lat: 0, lon: 0 };
+    lines.push(elementLine(i, call, grid, p.lat, p.lon, sep));
+  });
+  return exportBytes(lines);
+}
+
+export async function openPage(browser, dir, { width = 1280, height = 760 } = {}) {
+  const page = await browser.newPage({ viewport: { width, height } });
+  page.setDefaultTimeout(15_000);
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  // Anything the page's content security policy stops is recorded.
+  await page.addInitScript(() => {
+    window.__cspViolations = [];
+    document.addEventListener('securitypolicyviolation', (e) => {
+      window.__cspViolations.push(`${e.violatedDirective} ${e.blockedURI}`);
+    });
+  });
+  await page.goto(pathToFileURL(join(dir, 'index.html')).href);
+  await waitReady(page);
+  return { page, errors };
+}
+
+export async function waitReady(page) {
+  await page.waitForFunction(() => window.quarnelMap && window.quarnelMap.ready, null, { timeout: 30_000 });
+}
+
+export async function infoFields(page) {
+  return page.evaluate(() => {
+    const out = {};
+    for (const dd of document.querySelectorAll('#info-fields [data-field]')) out[dd.dataset.field] = dd.textContent;
+    return out;
+  });
+}
+
+export async function clickStation(page, call) {
+  const at = await page.evaluate((c) => window.quarnelMap.locate(c), call);
+  if (!at) throw new Error(`no station ${call} on the map`);
+  await page.mouse.click(at.x, at.y);
+  return at;
+}
+
+export function ensureArtifacts() {
+  mkdirSync(ARTIFACTS, { recursive: true });
+  return ARTIFACTS;
+}
+
+// Distance and initial bearing by unit vectors: a different route from the
+// page's haversine and atan2 formula, so the two check each other.
+export function vectorDistanceBearing(lat1, lon1, lat2, lon2, radius = 6371) {
+  const d2r = Math.PI / 180;
+  const unit = (lat, lon) => [
+    Math.cos(lat * d2r) * Math.cos(lon * d2r),
+    Math.cos(lat * d2r) * Math.sin(lon * d2r),
+    Math.sin(lat * d2r),
+  ];
+  const a = unit(lat1, lon1);
+  const b = unit(lat2, lon2);
+  const dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  const cross = [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]];
+  const angle = Math.atan2(Math.hypot(...cross), dot);
+  const p = lat1 * d2r;
+  const l = lon1 * d2r;
+  const north = [-Math.sin(p) * Math.cos(l), -Math.sin(p) * Math.sin(l), Math.cos(p)];
+  const east = [-Math.sin(l), Math.cos(l), 0];
+  const dir = b.map((v, i) => v - dot * a[i]);
+  const dn = dir[0] * north[0] + dir[1] * north[1] + dir[2] * north[2];
+  const de = dir[0] * east[0] + dir[1] * east[1] + dir[2] * east[2];
+  const bearing = ((Math.atan2(de, dn) * 180) / Math.PI + 360) % 360;
+  return { km: angle * radius, bearing };
+}
+
+export async function cspViolations(page) {
+  return page.evaluate(() => window.__cspViolations);
+}

@@ -1,0 +1,354 @@
+// The built page in headless Chromium, opened from disk as a user would.
+import assert from 'node:assert/strict';
+import { existsSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import {
+  CHROMIUM, DIST_PAGE, clickStation, cspViolations, elementLine, ensureArtifacts, exportBytes, exportFile,
+  gridCorner, infoFields, launch, locatorOf, openPage, pageFolder, removeFolders, vectorDistanceBearing,
+  waitReady,
+} from './helpers.mjs';
+
+const T = { timeout: 90_000 };
+
+// Reference in Melbourne; Adelaide, Tokyo, London and San Francisco, so
+// paths run short, long, and across the antimeridian.
+const SMALL = [
+  ['VK3XYZ', 'QF22MF'],
+  ['VK3ABC', 'QF22LE'],
+  ['VK5DEF', 'PF95'],
+  ['JA1AAA', 'PM95'],
+  ['G4BBB', 'IO91'],
+  ['W6CCC', 'CM87'],
+];
+
+async function pick(page, name, bytes) {
+  await page.evaluate(() => { window.quarnelMap.ready = false; });
+  await page.setInputFiles('#file', { name, mimeType: 'text/javascript', buffer: bytes });
+  await waitReady(page);
+}
+
+async function problemTexts(page) {
+  return page.$$eval('#problem-list li', (lis) => lis.map((li) => li.textContent));
+}
+
+describe('map page', () => {
+  let browser;
+
+  before(async () => {
+    assert.ok(existsSync(DIST_PAGE), 'dist/index.html missing: run scripts/map-build first');
+    assert.ok(existsSync(CHROMIUM), `${CHROMIUM} missing (Debian package chromium)`);
+    browser = await launch();
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+    removeFolders();
+  });
+
+  test('beside spotdeskdata.js: a mark per station, one reference, and a screenshot', T, async () => {
+    const dir = pageFolder({ 'spotdeskdata.js': exportFile(SMALL) });
+    const { page, errors } = await openPage(browser, dir);
+    assert.equal(await page.locator('circle.station').count(), SMALL.length - 1);
+    assert.equal(await page.locator('.reference').count(), 1);
+    const hook = await page.evaluate(() => ({ ...window.quarnelMap }));
+    assert.equal(hook.stations, SMALL.length - 1);
+    assert.equal(hook.reference, true);
+    assert.equal(hook.mode, 'svg');
+    assert.match(hook.source, /beside this page/);
+    assert.ok(await page.locator('.land').getAttribute('d'), 'coastlines drawn');
+    assert.ok((await page.locator('.paths').getAttribute('d')).length > 100, 'paths drawn');
+    assert.equal(await page.locator('#drop-zone').isVisible(), false);
+    assert.match(await page.textContent('body'), /south-west corners of the locator squares/);
+    assert.deepEqual(await problemTexts(page), []);
+    await page.uncheck('#show-paths');
+    assert.equal(await page.locator('.paths').isVisible(), false);
+    await page.check('#show-paths');
+    assert.equal(await page.locator('.paths').isVisible(), true);
+    await clickStation(page, 'G4BBB');
+    assert.equal((await infoFields(page)).call, 'G4BBB');
+    const out = join(ensureArtifacts(), 'map.png');
+    await page.screenshot({ path: out });
+    assert.ok(statSync(out).size > 10_000);
+    await page.click('#fit');
+    await page.keyboard.press('Escape');
+    await page.screenshot({ path: join(ensureArtifacts(), 'map-fit.png') });
+    assert.deepEqual(errors, []);
+    assert.deepEqual(await cspViolations(page), []);
+    await page.close();
+  });
+
+  test('distance and bearing from the reference match an independent sum', T, async () => {
+    // The file's own two-decimal values on both sides.
+    const bytes = exportBytes([
+      'r=new Array(3);',
+      '',
+      elementLine(0, 'VK3ABC', 'QF22LE', -37.83, 144.92),
+      elementLine(1, 'VK5DEF', 'PF95', -35.0, 138.0),
+      elementLine(2, 'G4BBB', 'IO91', 51.0, -2.0),
+    ]);
+    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': bytes }));
+    for (const [call, lat, lon] of [['VK5DEF', -35, 138], ['G4BBB', 51, -2]]) {
+      const want = vectorDistanceBearing(-37.83, 144.92, lat, lon);
+      // Hover first, then a click pins it.
+      const at = await page.evaluate((c) => window.quarnelMap.locate(c), call);
+      await page.mouse.move(at.x, at.y);
+      assert.equal((await infoFields(page)).call, call);
+      await page.mouse.click(at.x, at.y);
+      const got = await infoFields(page);
+      assert.equal(got.call, call);
+      assert.equal(parseFloat(got.lat), lat);
+      assert.equal(parseFloat(got.lon), lon);
+      const km = parseFloat(got.distance);
+      const deg = parseFloat(got.bearing);
+      assert.match(got.distance, /km$/);
+      assert.ok(Math.abs(km - want.km) <= 1, `${call}: ${km} km, expected ${want.km}`);
+      const dd = Math.abs(((deg - want.bearing + 540) % 360) - 180);
+      assert.ok(dd <= 1, `${call}: bearing ${deg}, expected ${want.bearing}`);
+    }
+    // The known pair, written out: about 699 km towards the west-north-west.
+    const pf95 = vectorDistanceBearing(-37.83, 144.92, -35, 138);
+    assert.ok(pf95.km > 690 && pf95.km < 710 && pf95.bearing > 285 && pf95.bearing < 300);
+    await page.close();
+  });
+
+  const HOSTILE = exportBytes([
+    'r=new Array(7);',
+    '',
+    elementLine(0, 'VK3XYZ', 'QF22MF', -37.79, 145.0),
+    elementLine(1, '<img src=x onerror=window.__pwned=1>', 'QF22LE', -37.83, 144.92),
+    'r[2]=new Array("");window.__pwned=1;//","PF95",-35.00,138.00);',
+    'r[3]=new Array("VK5BAD","PF95",-35.00);',
+    elementLine(4, 'VK5DEF', 'PF95', -35.0, 138.0),
+    elementLine(5, 'A"B\\C\tD', 'PM95', 35.0, 138.0),
+    // A raw Windows-1252 byte (0xC9, E acute) stays one character.
+    elementLine(6, 'F/ON4\u00c9', 'JO20', 50.0, 4.0),
+  ]);
+
+  async function checkHostileResult(page) {
+    assert.equal(await page.evaluate(() => typeof window.__pwned), 'undefined');
+    assert.equal(await page.locator('img').count(), 0);
+    assert.equal(await page.locator('circle.station').count(), 4);
+    const texts = await problemTexts(page);
+    assert.ok(texts.some((t) => t.startsWith('line 5:')), texts.join('\n'));
+    assert.ok(texts.some((t) => t.startsWith('line 6:')), texts.join('\n'));
+    assert.ok(!texts.some((t) => /^line (3|4|7|8|9):/.test(t)), texts.join('\n'));
+    assert.match(await page.textContent('#status'), /2 lines skipped/);
+    // The markup-looking callsign is shown as the text it is.
+    await page.fill('#search', '<IMG');
+    assert.equal(await page.locator('circle.station.match').count(), 1);
+    await page.press('#search', 'Enter');
+    assert.equal((await infoFields(page)).call, '<img src=x onerror=window.__pwned=1>');
+    assert.ok(await page.evaluate(() => window.quarnelMap.locate('A"B\\C\tD')));
+    assert.ok(await page.evaluate(() => window.quarnelMap.locate('F/ON4\u00c9')));
+    assert.equal(await page.evaluate(() => typeof window.__pwned), 'undefined');
+    assert.deepEqual(await cspViolations(page), []);
+    // And the page's policy would stop an inline handler even if markup got in.
+    await page.evaluate(() => {
+      const d = document.createElement('div');
+      d.innerHTML = '<img src="data:," onerror="window.__pwned=2" onload="window.__pwned=3">';
+      document.body.appendChild(d);
+    });
+    await page.waitForFunction(() => window.__cspViolations.length > 0);
+    assert.equal(await page.evaluate(() => typeof window.__pwned), 'undefined');
+    await page.evaluate(() => { document.querySelector('img').parentNode.remove(); window.__cspViolations = []; });
+  }
+
+  test('a picked file is read as data: bad lines reported, nothing runs', T, async () => {
+    const { page, errors } = await openPage(browser, pageFolder());
+    assert.equal(await page.locator('#drop-zone').isVisible(), true);
+    assert.equal(await page.evaluate(() => window.quarnelMap.stations), 0);
+    await pick(page, 'spotdeskdata.js', HOSTILE);
+    assert.match(await page.evaluate(() => window.quarnelMap.source), /spotdeskdata\.js/);
+    await checkHostileResult(page);
+    assert.equal(await page.locator('#drop-zone').isVisible(), false);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('a dropped file is read the same way', T, async () => {
+    const { page, errors } = await openPage(browser, pageFolder());
+    await page.evaluate((bytes) => {
+      window.quarnelMap.ready = false;
+      const file = new File([new Uint8Array(bytes)], 'spotdeskdata.js', { type: 'text/javascript' });
+      const dt = new DataTransfer();
+      dt.items.add(file);
+      const target = document.getElementById('drop-zone');
+      target.dispatchEvent(new DragEvent('dragover', { dataTransfer: dt, bubbles: true, cancelable: true }));
+      target.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+    }, [...HOSTILE]);
+    await waitReady(page);
+    await checkHostileResult(page);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  // With a comma separator each number splits in two at the comma; -0,50
+  // and 0,05 are the awkward ones when the file runs as a script.
+  const COMMA = exportBytes([
+    'r=new Array(5);',
+    '',
+    elementLine(0, 'VK3XYZ', 'QF22MF', -37.79, 145.0, ','),
+    elementLine(1, 'VK3ABC', 'QF22LE', -37.83, 144.92, ','),
+    elementLine(2, 'VK5DEF', 'PF95', -35.0, 138.0, ','),
+    'r[3]=new Array("5N0AA","JJ00AA",-0,50,0,05);',
+    'r[4]=new Array("9G0AA","IJ99XX",0,08,-0,09);',
+  ]);
+  const COMMA_WANT = {
+    VK3ABC: [-37.83, 144.92], VK5DEF: [-35, 138], '5N0AA': [-0.5, 0.05], '9G0AA': [0.08, -0.09],
+  };
+
+  async function checkComma(page) {
+    assert.deepEqual(await problemTexts(page), []);
+    assert.equal(await page.locator('circle.station').count(), 4);
+    assert.equal(await page.locator('.reference').count(), 1);
+    for (const [call, [lat, lon]] of Object.entries(COMMA_WANT)) {
+      await clickStation(page, call);
+      const got = await infoFields(page);
+      assert.equal(got.call, call);
+      assert.equal(parseFloat(got.lat), lat, `${call} latitude ${got.lat}`);
+      assert.equal(parseFloat(got.lon), lon, `${call} longitude ${got.lon}`);
+    }
+  }
+
+  test('comma decimals: a picked file and a file beside the page', T, async () => {
+    const picked = await openPage(browser, pageFolder());
+    await pick(picked.page, 'spotdeskdata.js', COMMA);
+    await checkComma(picked.page);
+    await picked.page.close();
+
+    const beside = await openPage(browser, pageFolder({ 'spotdeskdata.js': COMMA }));
+    assert.match(await beside.page.evaluate(() => window.quarnelMap.source), /beside this page/);
+    await checkComma(beside.page);
+    assert.deepEqual(beside.errors, []);
+    await beside.page.close();
+  });
+
+  test('a reference with no locator: stations without paths or distances', T, async () => {
+    const bytes = exportFile([['', ''], ['VK3ABC', 'QF22LE'], ['VK5DEF', 'PF95']]);
+    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': bytes }));
+    assert.equal(await page.locator('circle.station').count(), 2);
+    assert.equal(await page.locator('.reference').count(), 0);
+    assert.equal(await page.evaluate(() => window.quarnelMap.reference), false);
+    assert.equal(await page.locator('.paths').getAttribute('d'), null);
+    assert.match(await page.textContent('#ref-note'), /no usable position/);
+    assert.equal(await page.locator('#ref-note').isVisible(), true);
+    await clickStation(page, 'VK5DEF');
+    const got = await infoFields(page);
+    assert.equal(got.call, 'VK5DEF');
+    assert.equal(got.distance, '—');
+    await page.close();
+  });
+
+  test('pan and zoom by keys, wheel and drag; reset view', T, async () => {
+    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': exportFile(SMALL) }));
+    const view = () => page.evaluate(() => window.quarnelMap.view());
+    await page.focus('#map');
+    await page.keyboard.press('+');
+    await page.keyboard.press('+');
+    assert.ok((await view()).k > 2);
+    const before = await view();
+    await page.keyboard.press('ArrowLeft');
+    assert.ok((await view()).x > before.x);
+    await page.keyboard.press('-');
+    assert.ok((await view()).k < before.k);
+    await page.mouse.move(500, 400);
+    await page.mouse.wheel(0, -500);
+    await page.waitForFunction((k) => window.quarnelMap.view().k > k, before.k / 1.5);
+    const v1 = await view();
+    await page.mouse.move(300, 300);
+    await page.mouse.down();
+    await page.mouse.move(360, 330, { steps: 5 });
+    await page.mouse.up();
+    const v2 = await view();
+    assert.ok(Math.abs(v2.x - v1.x - 60) < 1 && Math.abs(v2.y - v1.y - 30) < 1, JSON.stringify([v1, v2]));
+    await page.click('#reset');
+    assert.deepEqual(await view(), { k: 1, x: 0, y: 0 });
+    await page.close();
+  });
+
+  test('search highlights callsigns by prefix, any case', T, async () => {
+    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': exportFile(SMALL) }));
+    await page.fill('#search', 'vk');
+    assert.equal(await page.locator('circle.station.match').count(), 2);
+    assert.equal(await page.textContent('#search-count'), '2 found');
+    await page.fill('#search', 'vk5');
+    assert.deepEqual(await page.$$eval('circle.station.match', (c) => c.map((n) => n.dataset.call)), ['VK5DEF']);
+    await page.fill('#search', 'QQ');
+    assert.equal(await page.locator('circle.station.match').count(), 0);
+    assert.equal(await page.textContent('#search-count'), 'no match');
+    await page.fill('#search', '');
+    assert.equal(await page.locator('circle.station.match').count(), 0);
+    await page.close();
+  });
+
+  test('square centres move each station by half its square', T, async () => {
+    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': exportFile(SMALL) }));
+    await page.check('#centres');
+    await clickStation(page, 'VK5DEF');
+    let got = await infoFields(page);
+    assert.equal(parseFloat(got.lat), -34.5);
+    assert.equal(parseFloat(got.lon), 139);
+    await clickStation(page, 'VK3ABC');
+    got = await infoFields(page);
+    const c = gridCorner('QF22LE');
+    assert.ok(Math.abs(parseFloat(got.lat) - (Number((c.lat).toFixed(2)) + 1.25 / 60)) < 0.001, got.lat);
+    assert.ok(Math.abs(parseFloat(got.lon) - (Number((c.lon).toFixed(2)) + 2.5 / 60)) < 0.001, got.lon);
+    await page.close();
+  });
+
+  test('100,000 stations go to canvas and stay usable', { timeout: 180_000 }, async (t) => {
+    // Deterministic, and bunched where operators are: south-east Australia,
+    // Europe, North America and Japan, with a few everywhere else.
+    let seed = 12345;
+    const rand = () => {
+      seed = (seed + 0x6d2b79f5) | 0;
+      let z = Math.imul(seed ^ (seed >>> 15), 1 | seed);
+      z = (z + Math.imul(z ^ (z >>> 7), 61 | z)) ^ z;
+      return ((z ^ (z >>> 14)) >>> 0) / 4294967296;
+    };
+    const spread = (s) => (rand() + rand() + rand() - 1.5) * s;
+    const centres = [[-35, 147, 5, 8], [50, 10, 8, 14], [40, -90, 8, 20], [36, 138, 3, 4]];
+    const entries = [['VK3XYZ', 'QF22MF']];
+    for (let i = 1; i <= 100_000; i += 1) {
+      const c = centres[Math.floor(rand() * centres.length)];
+      const [lat, lon] = rand() < 0.1
+        ? [rand() * 140 - 60, rand() * 360 - 180]
+        : [c[0] + spread(c[2]), c[1] + spread(c[3])];
+      entries.push([`T${i}`, locatorOf(lat, lon)]);
+    }
+    const { page, errors } = await openPage(browser, pageFolder());
+    const t0 = Date.now();
+    await pick(page, 'spotdeskdata.js', exportFile(entries));
+    const loadMs = Date.now() - t0;
+    const hook = await page.evaluate(() => ({ ...window.quarnelMap }));
+    assert.equal(hook.stations, 100_000);
+    assert.equal(hook.mode, 'canvas');
+    assert.equal(hook.reference, true);
+    assert.equal(await page.locator('circle.station').count(), 0);
+    assert.equal(await page.locator('.reference').count(), 1);
+    assert.ok(loadMs < 30_000, `load took ${loadMs} ms`);
+    await page.waitForFunction(() => window.quarnelMap.pathsDrawn > 0, null, { timeout: 60_000 });
+    // Hover hit-testing through the grid.
+    const at = await page.evaluate(() => window.quarnelMap.locate('T77777'));
+    await page.mouse.click(at.x, at.y);
+    const got = await infoFields(page);
+    assert.ok(got.call.startsWith('T'), got.call);
+    assert.match(got.distance, /km$/);
+    await page.screenshot({ path: join(ensureArtifacts(), 'map-100k.png') });
+    await page.uncheck('#show-paths');
+    assert.equal(await page.locator('#paths-canvas').isVisible(), false);
+    await page.check('#show-paths');
+    assert.equal(await page.locator('#paths-canvas').isVisible(), true);
+    // Keyboard zoom stays quick: a frame's worth of work per step.
+    const t1 = Date.now();
+    for (let i = 0; i < 5; i += 1) await page.keyboard.press('+');
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+    assert.ok(Date.now() - t1 < 10_000);
+    assert.deepEqual(errors, []);
+    const tm = await page.evaluate(() => window.quarnelMap.timings);
+    t.diagnostic(`100k stations: parse ${tm.parseMs.toFixed(0)} ms, show ${tm.showMs.toFixed(0)} ms, `
+      + `paths ${tm.pathsMs.toFixed(0)} ms in the background, last frame ${tm.frameMs.toFixed(1)} ms`);
+    await page.close();
+  });
+});
