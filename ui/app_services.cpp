@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStringDecoder>
 #include <QTimer>
+#include <new>
 
 #include "cp1252.h"
 
@@ -57,6 +58,9 @@ void ShowApplicationError(const std::exception& error) {
 void RunGuarded(const std::function<void()>& handler) {
   try {
     handler();
+  } catch (const std::bad_alloc&) {
+    // An extract too large for this machine's memory, say.
+    ShowApplicationError(QStringLiteral("Out of memory"));
   } catch (const std::exception& error) {
     ShowApplicationError(error);
   } catch (...) {
