@@ -6,9 +6,9 @@
 // it has a terminator.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <memory>
 
 namespace quarnel {
 
