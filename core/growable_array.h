@@ -60,11 +60,9 @@ class GrowableArray {
   T* Data() { return static_cast<T*>(block_.Data()); }
   const T* Data() const { return static_cast<const T*>(block_.Data()); }
   std::size_t Size() const { return size_; }
-  bool Empty() const { return size_ == 0; }
   T& operator[](std::size_t i) { return Data()[i]; }
   const T& operator[](std::size_t i) const { return Data()[i]; }
   const T& Back() const { return Data()[size_ - 1]; }
-  std::size_t CapacityBytes() const { return block_.Bytes(); }
   bool Fits(std::size_t more) const { return (size_ + more) * sizeof(T) <= block_.Bytes(); }
   // The reserved bytes past the values.
   char* UnusedBegin() { return reinterpret_cast<char*>(Data() + size_); }

@@ -25,7 +25,6 @@ std::string IoErrorMessage(int error_number) {
   }
 }
 
-IoError::IoError(int error_number)
-    : PlatformError(IoErrorMessage(error_number)), error_number_(error_number) {}
+IoError::IoError(int error_number) : PlatformError(IoErrorMessage(error_number)) {}
 
 }  // namespace quarnel

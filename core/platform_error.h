@@ -18,10 +18,6 @@ class PlatformError : public std::runtime_error {
 class IoError : public PlatformError {
  public:
   explicit IoError(int error_number);
-  int ErrorNumber() const { return error_number_; }
-
- private:
-  int error_number_;
 };
 
 std::string IoErrorMessage(int error_number);

@@ -51,7 +51,6 @@ class TForm1 : public QWidget {
 
   const quarnel::EntryTable& Table() const { return table_; }
   const quarnel::RunState& State() const { return state_; }
-  const quarnel::RegionalSettings& Regional() const { return regional_; }
 
   // Event handlers.
   void FormActivate();
