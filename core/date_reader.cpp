@@ -156,6 +156,20 @@ bool ScanTime(Scanner& s, const RegionalSettings& regional, int& hour, int& minu
 
 }  // namespace
 
+const RegionalSettings& ExtractDateSettings() {
+  static const RegionalSettings settings = [] {
+    RegionalSettings s;
+    s.ShortDateFormat = "dd/MM/yyyy";
+    s.LongTimeFormat = "HH:mm:ss";
+    s.DateSeparator = '/';
+    s.TimeSeparator = ':';
+    s.TimeAMString = "AM";
+    s.TimePMString = "PM";
+    return s;
+  }();
+  return settings;
+}
+
 void RewriteDateCell(std::string_view cell, std::string& out) {
   const std::int64_t p = static_cast<std::int64_t>(Pos("-", cell));
   const std::string_view m = Copy(cell, p + 1, 3);

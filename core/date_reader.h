@@ -1,6 +1,7 @@
 #pragma once
 // Reading the update dates of the extract: the cell rewritten into numbers,
-// then read as a date and time by the user's regional settings.
+// then read as a date and time by the settings the extract's form was made
+// for, whatever the user's own are.
 
 #include <optional>
 #include <string>
@@ -16,7 +17,10 @@ namespace quarnel {
 // is added; then every "-" becomes "/". Writes into out, reusing its memory.
 void RewriteDateCell(std::string_view cell, std::string& out);
 
-// A date, then optionally a time, in the user's order and separators (see
+// Day first, "/" between the date's numbers, ":" in the time, "AM"/"PM".
+const RegionalSettings& ExtractDateSettings();
+
+// A date, then optionally a time, in the given order and separators (see
 // the rules in date_reader.cpp). Nothing when the text is not a valid date
 // and time. current_year places two-digit years and completes a date of two
 // numbers.

@@ -9,20 +9,19 @@ namespace quarnel {
 
 namespace {
 
-void AppendHundredths(std::string& out, std::uint64_t hundredths, bool negative,
-                      char decimal_separator) {
+void AppendHundredths(std::string& out, std::uint64_t hundredths, bool negative) {
   if (negative && hundredths != 0) out += '-';
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
   out.append(digits, end);
-  out += decimal_separator;
+  out += '.';
   out += static_cast<char>('0' + hundredths % 100 / 10);
   out += static_cast<char>('0' + hundredths % 10);
 }
 
 // The slow, exact way: round the shortest decimal text that reads back as
 // the same double.
-void AppendByDecimalText(std::string& out, double value, char decimal_separator) {
+void AppendByDecimalText(std::string& out, double value) {
   char text[400];
   const auto end =
       std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed).ptr;
@@ -44,13 +43,13 @@ void AppendByDecimalText(std::string& out, double value, char decimal_separator)
   const bool zero = digits.find_first_not_of('0') == std::string::npos;
   if (std::signbit(value) && !zero) out += '-';
   out.append(digits, first, digits.size() - 2 - first);
-  out += decimal_separator;
+  out += '.';
   out.append(digits, digits.size() - 2, 2);
 }
 
 }  // namespace
 
-void AppendFixed2(std::string& out, double value, char decimal_separator) {
+void AppendFixed2(std::string& out, double value) {
   const double scaled = std::fabs(value) * 100;
   // Below 1e9 hundredths a double holds the value to far better than 1e-6 of
   // a hundredth, so only values that sit near a half need the exact way.
@@ -59,7 +58,7 @@ void AppendFixed2(std::string& out, double value, char decimal_separator) {
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) > 1e-6) {
       const auto hundredths = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-      AppendHundredths(out, hundredths, std::signbit(value), decimal_separator);
+      AppendHundredths(out, hundredths, std::signbit(value));
       return;
     }
   }
@@ -67,7 +66,7 @@ void AppendFixed2(std::string& out, double value, char decimal_separator) {
     out += std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
     return;
   }
-  AppendByDecimalText(out, value, decimal_separator);
+  AppendByDecimalText(out, value);
 }
 
 }  // namespace quarnel

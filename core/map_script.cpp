@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kChunk = std::size_t{1} << 20;
 
 void AppendElement(std::string& out, std::int64_t k, std::string_view callsign,
-                   std::string_view locator, char decimal_separator) {
+                   std::string_view locator) {
   const LatLon position = GridToLatLon(locator);
   out += "r[";
   out += IntToStr(k);
@@ -23,9 +23,9 @@ void AppendElement(std::string& out, std::int64_t k, std::string_view callsign,
   out += ',';
   AppendJsString(out, locator);
   out += ',';
-  AppendFixed2(out, position.latitude, decimal_separator);
+  AppendFixed2(out, position.latitude);
   out += ',';
-  AppendFixed2(out, position.longitude, decimal_separator);
+  AppendFixed2(out, position.longitude);
   out += ");\r\n";
 }
 
@@ -50,7 +50,7 @@ void AppendJsString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void WriteMapScript(const EntryTable& table, const RunState& state, char decimal_separator,
+void WriteMapScript(const EntryTable& table, const RunState& state,
                     const std::function<void(std::string_view)>& sink) {
   // Rows 1 .. RowCounter: the last one is one past the entries and reads as
   // empty, so only entries with a locator count.
@@ -65,7 +65,7 @@ void WriteMapScript(const EntryTable& table, const RunState& state, char decimal
   out += "r=new Array(";
   out += IntToStr(n + 1);
   out += ");\r\n\r\n";
-  AppendElement(out, 0, state.RefCall, state.RefGrid, decimal_separator);
+  AppendElement(out, 0, state.RefCall, state.RefGrid);
   // AppendElement writes the reference's texts as they are; entries are
   // upper-cased, the callsign trimmed too.
   std::string callsign;
@@ -77,7 +77,7 @@ void WriteMapScript(const EntryTable& table, const RunState& state, char decimal
     UpperCaseInPlace(locator);
     callsign.assign(Trim(calls[r]));
     UpperCaseInPlace(callsign);
-    AppendElement(out, k++, callsign, locator, decimal_separator);
+    AppendElement(out, k++, callsign, locator);
     if (out.size() >= kChunk) {
       sink(out);
       out.clear();
@@ -86,11 +86,9 @@ void WriteMapScript(const EntryTable& table, const RunState& state, char decimal
   sink(out);
 }
 
-void ExportMapScript(const std::string& path, const EntryTable& table, const RunState& state,
-                     char decimal_separator) {
+void ExportMapScript(const std::string& path, const EntryTable& table, const RunState& state) {
   AtomicFileWriter file(path);
-  WriteMapScript(table, state, decimal_separator,
-                 [&](std::string_view bytes) { file.Write(bytes); });
+  WriteMapScript(table, state, [&](std::string_view bytes) { file.Write(bytes); });
   file.Commit();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The user's regional settings, read from the system by the window and handed
-// to the core as a value so tests can fix them.
+// Regional settings for date and time texts: the user's, read from the
+// system by the window and handed to the core as a value so tests can fix
+// them, or the fixed ones of a machine-made format.
 
 #include <string>
 
@@ -13,7 +14,6 @@ struct RegionalSettings {
   std::string LongTimeFormat = "HH:mm:ss";
   char DateSeparator = '/';
   char TimeSeparator = ':';
-  char DecimalSeparator = '.';
   std::string TimeAMString = "AM";
   std::string TimePMString = "PM";
 };

@@ -199,7 +199,7 @@ void CheckScript(const std::string& script, const std::vector<Element>& expected
 
 void CheckAppendFixed2(double value, char separator) {
   std::string out = "x";  // appends, so what was there stays
-  quarnel::AppendFixed2(out, value, separator);
+  quarnel::AppendFixed2(out, value);
   FUZZ_CHECK(out[0] == 'x');
   std::string_view text(out);
   text.remove_prefix(1);
@@ -241,7 +241,7 @@ double FixedValue(const std::uint8_t* bytes, bool as_bits) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 9) return 0;
   const std::uint8_t flags = data[0];
-  const char separator = flags & 1 ? ',' : '.';
+  const char separator = '.';
   CheckAppendFixed2(FixedValue(data + 1, flags & 2), separator);
 
   Carver carver(data + 9, size - 9);
@@ -283,8 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::string script;
-  quarnel::WriteMapScript(table, state, separator,
-                          [&](std::string_view piece) { script.append(piece); });
+  quarnel::WriteMapScript(table, state, [&](std::string_view piece) { script.append(piece); });
   CheckScript(script, expected, separator);
   return 0;
 }

@@ -47,33 +47,32 @@ TEST(GridToLatLon, Vectors) {
 TEST(AppendFixed2, Cases) {
   struct Case {
     double value;
-    char separator;
     const char* expected;
   };
   for (const Case& c : {
-           Case{-37.875, '.', "-37.88"},  // halves away from zero, both signs
-           Case{37.875, '.', "37.88"},
-           Case{-37.125, '.', "-37.13"},
-           Case{0.125, '.', "0.13"},
-           Case{-0.004, '.', "0.00"},  // no "-0.00"
-           Case{-0.005, '.', "-0.01"},
-           Case{0, '.', "0.00"},
-           Case{-0.0, '.', "0.00"},
-           Case{2.675, '.', "2.68"},  // binary 2.67499999... but written 2.675
-           Case{1.005, '.', "1.01"},
-           Case{1.015, '.', "1.02"},
-           Case{-1.005, '.', "-1.01"},
-           Case{1.0049999, '.', "1.00"},
-           Case{144.91666666666666, '.', "144.92"},
-           Case{-37.833333333333336, ',', "-37,83"},  // the user's decimal symbol
-           Case{99.995, '.', "100.00"},
-           Case{-180, '.', "-180.00"},
-           Case{1234567.125, '.', "1234567.13"},
-           Case{123456789012.345, '.', "123456789012.35"},  // the exact way, far from the fast one
-           Case{0.07, '.', "0.07"},
+           Case{-37.875, "-37.88"},  // halves away from zero, both signs
+           Case{37.875, "37.88"},
+           Case{-37.125, "-37.13"},
+           Case{0.125, "0.13"},
+           Case{-0.004, "0.00"},  // no "-0.00"
+           Case{-0.005, "-0.01"},
+           Case{0, "0.00"},
+           Case{-0.0, "0.00"},
+           Case{2.675, "2.68"},  // binary 2.67499999... but written 2.675
+           Case{1.005, "1.01"},
+           Case{1.015, "1.02"},
+           Case{-1.005, "-1.01"},
+           Case{1.0049999, "1.00"},
+           Case{144.91666666666666, "144.92"},
+           Case{-37.833333333333336, "-37.83"},
+           Case{99.995, "100.00"},
+           Case{-180, "-180.00"},
+           Case{1234567.125, "1234567.13"},
+           Case{123456789012.345, "123456789012.35"},  // the exact way, far from the fast one
+           Case{0.07, "0.07"},
        }) {
     std::string out;
-    AppendFixed2(out, c.value, c.separator);
+    AppendFixed2(out, c.value);
     EXPECT_EQ(out, c.expected) << c.value;
   }
 }
@@ -84,14 +83,14 @@ TEST(AppendJsString, EscapesWhatCouldEndOrBendTheLiteral) {
   EXPECT_EQ(out, std::string("\"a\\\"b\\\\c\\x01\\x1F\\x09\x7f\xb0\""));
 }
 
-std::string Script(std::string_view extract, std::string ref_call = "", char separator = '.') {
+std::string Script(std::string_view extract, std::string ref_call = "") {
   EntryTable table;
   RunState state;
   state.RefCall = std::move(ref_call);
   MemorySource source(extract);
   LoadExtract(source, table, state);
   std::string out;
-  WriteMapScript(table, state, separator, [&](std::string_view bytes) { out.append(bytes); });
+  WriteMapScript(table, state, [&](std::string_view bytes) { out.append(bytes); });
   return out;
 }
 
@@ -109,13 +108,9 @@ TEST(WriteMapScript, GoldenScript) {
             "r[1]=new Array(\"VK3ABC\",\"QF22LE\",-37.83,144.92);\r\n"
             "r[2]=new Array(\"VK3ABC\",\"QF22LE\",-37.83,144.92);\r\n"
             "r[3]=new Array(\"VK2DEF\",\"PF95\",-35.00,138.00);\r\n");
-  // The example line of the format: 48 characters before its line end.
-  EXPECT_EQ(std::string_view("r[1]=new Array(\"VK3ABC\",\"QF22LE\",-37.83,144.92);").size(), 48u);
 }
 
 TEST(WriteMapScript, NoHeadingAndNoReference) {
-  EXPECT_EQ(Script("no heading\r\n", "", ','),
-            "r=new Array(1);\r\n\r\nr[0]=new Array(\"\",\"\",0,00,0,00);\r\n");
   EXPECT_EQ(Script("no heading\r\n"),
             "r=new Array(1);\r\n\r\nr[0]=new Array(\"\",\"\",0.00,0.00);\r\n");
 }
@@ -156,9 +151,9 @@ TEST_F(ExportFile, ExportingAgainReplacesTheFileAndLeavesNoTemporary) {
   EntryTable table;
   RunState state;
   state.RefCall = "VK1AA";
-  ExportMapScript(target_, table, state, '.');
+  ExportMapScript(target_, table, state);
   state.RefCall = "VK2BB";
-  ExportMapScript(target_, table, state, '.');
+  ExportMapScript(target_, table, state);
   EXPECT_EQ(Read(target_), "r=new Array(1);\r\n\r\nr[0]=new Array(\"VK2BB\",\"\",0.00,0.00);\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
 }
@@ -170,7 +165,7 @@ TEST_F(ExportFile, AFailedExportKeepsTheOldFile) {
   EntryTable table;
   RunState state;
   try {
-    ExportMapScript(target_, table, state, '.');
+    ExportMapScript(target_, table, state);
     FAIL() << "no error";
   } catch (const IoError& e) {
     EXPECT_STREQ(e.what(), "File access denied");
@@ -182,7 +177,7 @@ TEST_F(ExportFile, AFailedExportKeepsTheOldFile) {
   std::filesystem::remove(target_);
   std::ofstream(target_) << "old good content";
   EXPECT_THROW(
-      ExportMapScript((folder_ / "missing" / kMapScriptFileName).string(), table, state, '.'),
+      ExportMapScript((folder_ / "missing" / kMapScriptFileName).string(), table, state),
       IoError);
   EXPECT_EQ(Read(target_), "old good content");
 }

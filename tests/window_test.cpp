@@ -26,10 +26,14 @@ class WindowTest : public QObject {
   Q_OBJECT
 
   WindowFixture f_;
+  const QLocale initial_locale_;
 
  private slots:
   void init() { f_.SetUp(); }
-  void cleanup() { f_.TearDown(); }
+  void cleanup() {
+    f_.TearDown();
+    QLocale::setDefault(initial_locale_);
+  }
 
   void layoutMatchesTheDesign() {
     TForm1 form;
@@ -269,11 +273,90 @@ class WindowTest : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(f_.boxes.size(), 1);  // repaints report nothing more
 
+    // The dates are read the same way whatever the user's settings, so a
+    // change of them has nothing new to report.
     QEvent locale_change(QEvent::LocaleChange);
     QApplication::sendEvent(&form, &locale_change);
     fill(7);
     QCoreApplication::processEvents();
-    QCOMPARE(f_.boxes.size(), 2);  // once more for the new regional settings
+    QCOMPARE(f_.boxes.size(), 1);
+  }
+
+  // The shading and the exported bytes are the same on every desktop; only
+  // the dates people read follow the user's own settings.
+  void regionalSettingsChangeTextsForPeopleOnly() {
+    const QByteArray entries =
+        "VK3ABC\tJo Bloggs\tGlen Waverley VIC\tQF22le\tx\t28-Nov-2026 14:30\t12 km @ 56 deg\r\n"
+        "VK3XYZ\tHome Station\tBox Hill VIC\tQF22mf\tx\t13-Nov-2026 06:00\t0 km @ 0 deg\r\n"
+        "VK3DEF\tAl Smith\tPenrith NSW\tQF56\tx\t01-May-2026 10:00\t700 km @ 40 deg\r\n"
+        "VK3GHI\tBo Jones\tBendigo VIC\tQF23\tx\t25-Dec-2025 23:59\t150 km @ 300 deg\r\n"
+        "VK3JKL\tCy Brown\tGeelong VIC\tQF21\tx\t01-12-2026 08:00\t60 km @ 220 deg\r\n";
+    WriteAll("spotdesk.txt", kHeading + entries);
+    const QDate file_date(2026, 3, 20);  // a day above 12 shows the order
+    QFile extract("spotdesk.txt");
+    QVERIFY(extract.open(QIODevice::ReadWrite));
+    QVERIFY(
+        extract.setFileTime(QDateTime(file_date, QTime(0, 0)), QFileDevice::FileModificationTime));
+    extract.close();
+    const QDate built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date();
+    const quarnel::DateTimeParts now{2026, 12, 15, 12, 0, 0, 0, 2};
+    const QColor light(192, 192, 192), grey(128, 128, 128);
+
+    struct Seen {
+      QList<QColor> fills;
+      QByteArray script;
+    };
+    const auto run = [&](const QLocale& locale) {
+      QLocale::setDefault(locale);
+      Seen seen;
+      TForm1 form;
+      form.SetClock([now] { return now; });
+      WindowFixture::Start(form);
+      const QImage image = form.StringGrid1->viewport()->grab().toImage();
+      for (int row = 2; row <= 5; ++row) {
+        const QRect cell = form.StringGrid1->visualRect(form.StringGrid1->model()->index(row, 4));
+        seen.fills.append(QColor(image.pixel(cell.right() - 2, cell.bottom() - 2)));
+      }
+      QTest::mouseClick(form.Button5, Qt::LeftButton);
+      seen.script = ReadAll("spotdeskdata.js");
+      QCoreApplication::processEvents();
+      const QString date = locale.toString(file_date, QLocale::ShortFormat);
+      [&] {
+        QCOMPARE(form.Label4->text(), "Spotdesk data file date : " + date);
+        QVERIFY2(form.windowTitle().startsWith("Quarnel from Spotdesk Extract  -  Version : " +
+                                               locale.toString(built, QLocale::ShortFormat) +
+                                               "    -:-    Reference :- "),
+                 qPrintable(form.windowTitle()));
+      }();
+      return seen;
+    };
+
+    const Seen australian = run(QLocale(QLocale::English, QLocale::Australia));
+    QCOMPARE(australian.fills, (QList<QColor>{light, grey, grey, light}));
+    QVERIFY(australian.script.contains("r[2]=new Array(\"VK3XYZ\",\"QF22MF\",-37.79,145.00);\r\n"));
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {
+      const Seen other = run(locale);
+      QCOMPARE(other.fills, australian.fills);
+      QCOMPARE(other.script, australian.script);
+    }
+    QVERIFY(f_.boxes.isEmpty());
+
+    // A change while running: the texts follow it, the shading does not move.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia));
+    TForm1 form;
+    form.SetClock([now] { return now; });
+    WindowFixture::Start(form);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QLocale::setDefault(german);
+    QEvent locale_change(QEvent::LocaleChange);
+    QApplication::sendEvent(&form, &locale_change);
+    QCOMPARE(form.Label4->text(),
+             "Spotdesk data file date : " + german.toString(file_date, QLocale::ShortFormat));
+    QVERIFY2(form.windowTitle().startsWith("Quarnel from Spotdesk Extract  -  Version : " +
+                                           german.toString(built, QLocale::ShortFormat) +
+                                           "    -:-    Reference :- VK3XYZ in  QF22mf"),
+             qPrintable(form.windowTitle()));
   }
 
   void createJsWritesTheMapScriptInTheCurrentFolder() {

@@ -15,6 +15,7 @@
 #include "cp1252.h"
 #include "date_format.h"
 #include "date_reader.h"
+#include "date_shading.h"
 #include "extract_file.h"
 #include "extract_loader.h"
 #include "file_info.h"
@@ -38,6 +39,7 @@ const QString kDesignCaption = QStringLiteral("Quarnel from Spotdesk Extract ");
 const QString kMissingExtractText = QStringLiteral(
     "Could not find the Spotdesk.txt data file in the current program folder.. Aborting");
 const QString kMissingExtractCaption = QStringLiteral("Startup Error");
+const QString kVersionPrefix = QStringLiteral(" -  Version : ");
 constexpr const char* kSection = "GENERAL";
 constexpr int kRowHeight = 24;
 constexpr int kColumnWidth = 100;
@@ -233,20 +235,22 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::changeEvent(QEvent* event) {
+  // Only what people read follows the new settings; the shading and the
+  // exported file read and write fixed forms.
   if (event->type() == QEvent::LocaleChange) {
     regional_ = RegionalFromLocale(QLocale());
-    date_error_reported_ = false;
-    StringGrid1->viewport()->update();
+    ShowVersionDate();
+    ShowDataFileDate();
   }
   QWidget::changeEvent(event);
 }
 
 void TForm1::FormActivate() {
   state_.RecentDays = 165;
-  const DateTimeParts built =
-      LocalParts(FileModifiedTime(LocalPath(QCoreApplication::applicationFilePath())));
-  setWindowTitle(windowTitle() + QStringLiteral(" -  Version : ") +
-                 Cp1252ToQString(FormatDateTime(regional_.ShortDateFormat, built, regional_)));
+  version_time_ = LocalParts(FileModifiedTime(LocalPath(QCoreApplication::applicationFilePath())));
+  version_text_.clear();
+  setWindowTitle(windowTitle() + kVersionPrefix);
+  ShowVersionDate();
   state_.RefCall.clear();
   state_.RefGrid.clear();
   if (!FileExists(kExtractFileName)) {
@@ -305,9 +309,8 @@ void TForm1::SaveSettings() {
 void TForm1::LoadExtract() {
   InputFile file(kExtractFileName);
   date_error_reported_ = false;
-  Label4->setText(
-      Cp1252ToQString(DataFileDateText(LocalPartsToTwoSeconds(file.ModifiedTime()), regional_)));
-  FitLabel(Label4);
+  data_file_time_ = LocalPartsToTwoSeconds(file.ModifiedTime());
+  ShowDataFileDate();
   // The count box and the current row follow whatever was stored, also when
   // an error stops the load part-way.
   const auto show_rows = [this] {
@@ -326,6 +329,26 @@ void TForm1::LoadExtract() {
     throw;
   }
   show_rows();
+}
+
+// The version date sits right after its prefix in the caption; a new text
+// replaces the old one there, whatever the start-up added after it.
+void TForm1::ShowVersionDate() {
+  if (!version_time_) return;
+  const QString text =
+      Cp1252ToQString(FormatDateTime(regional_.ShortDateFormat, *version_time_, regional_));
+  QString title = windowTitle();
+  const qsizetype at = title.indexOf(kVersionPrefix + version_text_);
+  if (at < 0) return;
+  title.replace(at + kVersionPrefix.size(), version_text_.size(), text);
+  version_text_ = text;
+  setWindowTitle(title);
+}
+
+void TForm1::ShowDataFileDate() {
+  if (!data_file_time_) return;
+  Label4->setText(Cp1252ToQString(DataFileDateText(*data_file_time_, regional_)));
+  FitLabel(Label4);
 }
 
 void TForm1::SelectRow(int row) {
@@ -397,19 +420,13 @@ void TForm1::RadioButton2Click() {
 
 void TForm1::StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) {
-  // Row 1 keeps the grid's own drawing, as do the heading and other columns.
-  if (index.column() != 4 || index.row() < 2) return;
-  const std::string_view cell = table_.Cell(4, index.row());
-  if (cell.empty()) return;
-  RewriteDateCell(cell, date_buffer_);
-  const DateTimeParts now = clock_();
-  QColor brush(128, 128, 128);
-  if (const auto date = TryReadDateTime(date_buffer_, regional_, now.year)) {
-    if (IsRecent(*date, state_.RecentDays, EncodeDateTime(now))) brush = QColor(192, 192, 192);
-  } else {
-    ReportUnreadableDate(date_buffer_);
-  }
-  painter->fillRect(option.rect, brush);
+  const DateCellShading shading =
+      ShadeDateCell(index.column(), index.row(), table_.Cell(index.column(), index.row()),
+                    state_.RecentDays, clock_(), date_buffer_);
+  if (shading.shade == DateShade::kNone) return;
+  if (shading.unreadable) ReportUnreadableDate(date_buffer_);
+  painter->fillRect(option.rect, shading.shade == DateShade::kLightGrey ? QColor(192, 192, 192)
+                                                                        : QColor(128, 128, 128));
   painter->setPen(GridCellDelegate::TextColour(option));
   GridCellDelegate::DrawCellText(painter, option.rect, index.data().toString());
 }
@@ -424,5 +441,5 @@ void TForm1::ReportUnreadableDate(const std::string& text) {
 }
 
 void TForm1::Button5Click() {
-  ExportMapScript(kMapScriptFileName, table_, state_, regional_.DecimalSeparator);
+  ExportMapScript(kMapScriptFileName, table_, state_);
 }

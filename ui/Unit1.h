@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "date_time.h"
@@ -97,6 +98,8 @@ class TForm1 : public QWidget {
   void StartOnce();
   void ShowHit(int row);
   void ReportUnreadableDate(const std::string& text);
+  void ShowVersionDate();
+  void ShowDataFileDate();
 
   quarnel::EntryTable table_;
   quarnel::RunState state_;
@@ -105,8 +108,11 @@ class TForm1 : public QWidget {
   bool started_ = false;
   bool settings_saved_ = false;
   std::function<quarnel::DateTimeParts()> clock_ = quarnel::LocalNowParts;
-  std::string date_buffer_;           // reused by every date cell painted
-  bool date_error_reported_ = false;  // once per extract and per regional settings
+  std::string date_buffer_;                               // reused by every date cell painted
+  bool date_error_reported_ = false;                      // once per extract
+  std::optional<quarnel::DateTimeParts> version_time_;    // the program file's
+  QString version_text_;                                  // as the caption shows it
+  std::optional<quarnel::DateTimeParts> data_file_time_;  // the extract's
 };
 
 extern TForm1* Form1;

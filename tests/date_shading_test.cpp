@@ -1,0 +1,58 @@
+#include "date_shading.h"
+
+#include <gtest/gtest.h>
+
+#include "columns.h"
+#include "date_format.h"
+#include "date_reader.h"
+
+namespace quarnel {
+namespace {
+
+const DateTimeParts kNow{2026, 12, 15, 12, 0, 0, 0, 2};
+
+// The extract's own form, "15-Dec-2026 12:00", of a time days before now.
+std::string DaysAgo(double days) {
+  return FormatDateTime("dd-MMM-yyyy HH:mm", DecodeDateTime(EncodeDateTime(kNow) - days),
+                        ExtractDateSettings());
+}
+
+TEST(ShadeDateCell, ByAgeColumnAndRow) {
+  struct Case {
+    int column;
+    int row;
+    std::string cell;
+    int recent_days;
+    DateShade shade;
+    bool unreadable;
+  };
+  const Case cases[] = {
+      {kUpdatedColumn, 2, DaysAgo(164), 165, DateShade::kLightGrey, false},
+      {kUpdatedColumn, 2, DaysAgo(166), 165, DateShade::kGrey, false},
+      {kUpdatedColumn, 2, DaysAgo(300), 165, DateShade::kGrey, false},
+      {kUpdatedColumn, 2, DaysAgo(300), 365, DateShade::kLightGrey, false},
+      {kUpdatedColumn, 9, DaysAgo(-30), 165, DateShade::kLightGrey, false},  // future
+      // Day first whatever the desktop says: the 13th is no month.
+      {kUpdatedColumn, 2, "13-Nov-2026 09:15", 165, DateShade::kLightGrey, false},
+      {kUpdatedColumn, 2, "13-Nov-2025 09:15", 165, DateShade::kGrey, false},
+      {kUpdatedColumn, 2, "02-12-2026 09:15", 165, DateShade::kLightGrey, false},
+      {kUpdatedColumn, 2, "12-Mar-2010", 165, DateShade::kGrey, true},  // "12/03/2010:00"
+      {kUpdatedColumn, 2, "some day soon", 165, DateShade::kGrey, true},
+      {kUpdatedColumn, 2, "", 165, DateShade::kNone, false},
+      {kUpdatedColumn, 1, DaysAgo(10), 165, DateShade::kNone, false},  // row 1 is left alone
+      {kUpdatedColumn, 0, DaysAgo(10), 165, DateShade::kNone, false},
+      {kLocatorColumn, 2, DaysAgo(10), 165, DateShade::kNone, false},
+  };
+  std::string scratch;
+  for (const Case& c : cases) {
+    const DateCellShading got =
+        ShadeDateCell(c.column, c.row, c.cell, c.recent_days, kNow, scratch);
+    EXPECT_EQ(got.shade, c.shade) << c.cell << " row " << c.row << " column " << c.column;
+    EXPECT_EQ(got.unreadable, c.unreadable) << c.cell;
+  }
+  ShadeDateCell(kUpdatedColumn, 2, "12-Mar-2010", 165, kNow, scratch);
+  EXPECT_EQ(scratch, "12/03/2010:00");  // what the report names
+}
+
+}  // namespace
+}  // namespace quarnel
