@@ -1,6 +1,8 @@
 #include "atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string_view>
 #include <utility>
 
 #include "platform_error.h"
@@ -17,13 +22,55 @@ namespace quarnel {
 namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kSuffixLength = 6;
+// A writer holds a lock on its temporary; a minute's age as well keeps a
+// temporary that another program is just creating safe from the sweep.
+constexpr std::time_t kStaleAfterSeconds = 60;
 
-// Like mkstemp, but the file is created with 0666 less the umask, as any
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ".name." then six letters or digits: the names CreateTempBeside makes.
+bool IsTempNameOf(std::string_view candidate, std::string_view prefix) {
+  if (candidate.size() != prefix.size() + kSuffixLength || !candidate.starts_with(prefix))
+    return false;
+  for (const char c : candidate.substr(prefix.size()))
+    if (std::string_view(kLetters).find(c) == std::string_view::npos) return false;
+  return true;
+}
+
+// Removes the temporaries of target that no live writer holds: those of a
+// writer that was killed. Best effort, as a leftover does no harm.
+void RemoveStaleTemps(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const std::string prefix = "." + NameOf(target) + ".";
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const struct DirCloser {
+    DIR* dir;
+    ~DirCloser() { ::closedir(dir); }
+  } closer{dir};
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsTempNameOf(entry->d_name, prefix)) continue;
+    const std::string path = JoinPath(folder, entry->d_name);
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    struct stat st {};
+    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        now - st.st_mtim.tv_sec < kStaleAfterSeconds || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+      continue;
+    ::unlink(path.c_str());
+  }
+}
+
+// Like mkstemp, but hidden, and created with 0666 less the umask, as any
 // other new file of the user's would be.
 UniqueFd CreateTempBeside(const std::string& target, std::string& temp_path) {
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static std::atomic<std::uint64_t> counter{0};
+  const std::string prefix = JoinPath(FolderOf(target), "." + NameOf(target) + ".");
   // O_EXCL makes a guessed name harmless, so the names only need to differ.
   std::uint64_t seed =
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
@@ -33,48 +80,26 @@ UniqueFd CreateTempBeside(const std::string& target, std::string& temp_path) {
     bits ^= bits >> 29;
     bits *= 0xBF58476D1CE4E5B9ULL;
     bits ^= bits >> 32;
-    temp_path = target + ".";
-    for (int i = 0; i < 6; ++i) {
+    temp_path = prefix;
+    for (std::size_t i = 0; i < kSuffixLength; ++i) {
       temp_path += kLetters[bits % (sizeof kLetters - 1)];
       bits /= sizeof kLetters - 1;
     }
     UniqueFd fd(::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.Valid() || errno != EEXIST) return fd;
+    if (fd.Valid()) {
+      ::flock(fd.Get(), LOCK_EX | LOCK_NB);  // marks it live for RemoveStaleTemps
+      return fd;
+    }
+    if (errno != EEXIST) return fd;
     seed = bits;
   }
   return UniqueFd();
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 }  // namespace
 
-UniqueFd::UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-  if (this != &other) {
-    Reset();
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
-
-bool UniqueFd::Close() {
-  const int fd = std::exchange(fd_, -1);
-  return fd < 0 || ::close(fd) == 0;
-}
-
-void UniqueFd::Reset() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
 AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(target)) {
+  RemoveStaleTemps(target_);
   fd_ = CreateTempBeside(target_, temp_path_);
   if (!fd_.Valid()) throw IoError(errno);
   buffer_.reserve(kBufferSize);

@@ -1,33 +1,17 @@
 #pragma once
 // A file that replaces another only once it is whole: the bytes go to a
-// temporary in the same folder, which is renamed over the target on Commit.
-// Until then (and after any failure) the old file stays exactly as it was,
-// and the temporary is removed when the writer goes.
+// hidden temporary in the same folder (".name.XXXXXX"), which is renamed over
+// the target on Commit. Until then (and after any failure) the old file stays
+// exactly as it was, and the temporary is removed when the writer goes.
+// Temporaries that a killed writer left behind are removed at the next write
+// of the same file.
 
 #include <string>
 #include <string_view>
 
+#include "file_system.h"
+
 namespace quarnel {
-
-// Owns one file descriptor so every early return closes it.
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd = -1) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept;
-  UniqueFd& operator=(UniqueFd&& other) noexcept;
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd() { Reset(); }
-
-  int Get() const { return fd_; }
-  bool Valid() const { return fd_ >= 0; }
-  // For a written file a failing close can mean lost data, so it is checked.
-  bool Close();
-
- private:
-  void Reset();
-  int fd_;
-};
 
 class AtomicFileWriter {
  public:

@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "file_info.h"
+#include "file_system.h"
 
 namespace quarnel {
 

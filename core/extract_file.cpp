@@ -10,19 +10,14 @@
 
 namespace quarnel {
 
-InputFile::InputFile(const std::string& path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw IoError(errno);
-}
+InputFile::InputFile(const std::string& path) : fd_(OpenRegularFileForReading(path)) {}
 
-InputFile::~InputFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
+InputFile::~InputFile() = default;
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
   std::size_t total = 0;
   while (total < size) {
-    const ssize_t n = ::read(fd_, buffer + total, size - total);
+    const ssize_t n = ::read(fd_.Get(), buffer + total, size - total);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw IoError(errno);
@@ -35,20 +30,18 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
 
 FileTime InputFile::ModifiedTime() const {
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) throw IoError(errno);
+  if (::fstat(fd_.Get(), &st) != 0) throw IoError(errno);
   return {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
 std::size_t InputFile::Size() const {
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) throw IoError(errno);
+  if (::fstat(fd_.Get(), &st) != 0) throw IoError(errno);
   return S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
 }
 
 void InputFile::Close() {
-  const int fd = fd_;
-  fd_ = -1;
-  if (fd >= 0 && ::close(fd) != 0) throw IoError(errno);
+  if (!fd_.Close()) throw IoError(errno);
 }
 
 }  // namespace quarnel

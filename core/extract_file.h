@@ -4,14 +4,15 @@
 
 #include <string>
 
-#include "file_info.h"
+#include "file_system.h"
 #include "line_reader.h"
 
 namespace quarnel {
 
 class InputFile : public ByteSource {
  public:
-  // Throws IoError when the file cannot be opened.
+  // Throws IoError when the file cannot be opened, NotRegularFileError for
+  // anything but a regular file; never waits on a FIFO or device.
   explicit InputFile(const std::string& path);
   ~InputFile() override;
   InputFile(const InputFile&) = delete;
@@ -26,7 +27,7 @@ class InputFile : public ByteSource {
   void Close();
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 }  // namespace quarnel

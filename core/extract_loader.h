@@ -15,8 +15,6 @@
 
 namespace quarnel {
 
-inline constexpr const char* kExtractFileName = "spotdesk.txt";
-
 // Sets RowCounter, RefCall and RefGrid as it goes, so an error part-way
 // leaves the rows stored so far. Without a heading line followed by more
 // text nothing changes.

@@ -13,8 +13,6 @@
 
 namespace quarnel {
 
-inline constexpr const char* kMapScriptFileName = "spotdeskdata.js";
-
 // Appends text as a double-quoted JavaScript string literal: backslash and
 // double quote escaped, bytes below 32 as \xHH; every other byte as it is.
 void AppendJsString(std::string& out, std::string_view text);

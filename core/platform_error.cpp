@@ -25,6 +25,20 @@ std::string IoErrorMessage(int error_number) {
   }
 }
 
-IoError::IoError(int error_number) : PlatformError(IoErrorMessage(error_number)) {}
+IoError::IoError(int error_number)
+    : PlatformError(IoErrorMessage(error_number)), number_(error_number) {}
+
+namespace {
+
+std::string NotRegularFileMessage(const std::string& path) {
+  std::string message = "'";
+  message.append(path).append("' is not a regular file");
+  return message;
+}
+
+}  // namespace
+
+NotRegularFileError::NotRegularFileError(const std::string& path)
+    : PlatformError(NotRegularFileMessage(path)) {}
 
 }  // namespace quarnel

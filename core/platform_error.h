@@ -18,9 +18,20 @@ class PlatformError : public std::runtime_error {
 class IoError : public PlatformError {
  public:
   explicit IoError(int error_number);
+  int Number() const { return number_; }
+
+ private:
+  int number_;
 };
 
 std::string IoErrorMessage(int error_number);
+
+// Something other than a regular file (a FIFO, a device, a socket) where the
+// program reads or writes one of its files.
+class NotRegularFileError : public PlatformError {
+ public:
+  explicit NotRegularFileError(const std::string& path);
+};
 
 // A text that could not be converted (for example a date that is not valid).
 class ConversionError : public PlatformError {

@@ -125,8 +125,10 @@ class BadInputTest : public QObject {
     TForm1 form;
     RunThrough(form);
     QCOMPARE(form.pos(), QPoint(100, 100));  // defaults
-    QCOMPARE(f_.boxes.size(), 1);
-    QVERIFY(f_.boxes[0].text.startsWith("Unable to write to "));
+    QCOMPARE(form.State().RowCounter, 2);    // and the extract still loads
+    QCOMPARE(f_.boxes.size(), 2);
+    QCOMPARE(f_.boxes[0].text, "'" + f_.IniPath() + "' is not a regular file.");
+    QVERIFY(f_.boxes[1].text.startsWith("Unable to write to "));
     QVERIFY(QFileInfo(f_.IniPath()).isDir());
     QDir(f_.IniPath()).removeRecursively();
   }

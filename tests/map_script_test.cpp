@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "extract_loader.h"
+#include "extract_location.h"
 #include "fixed_format.h"
 #include "locator.h"
 #include "platform_error.h"
@@ -176,9 +177,8 @@ TEST_F(ExportFile, AFailedExportKeepsTheOldFile) {
   // And a folder that takes no new file at all.
   std::filesystem::remove(target_);
   std::ofstream(target_) << "old good content";
-  EXPECT_THROW(
-      ExportMapScript((folder_ / "missing" / kMapScriptFileName).string(), table, state),
-      IoError);
+  EXPECT_THROW(ExportMapScript((folder_ / "missing" / kMapScriptFileName).string(), table, state),
+               IoError);
   EXPECT_EQ(Read(target_), "old good content");
 }
 

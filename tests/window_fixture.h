@@ -26,6 +26,7 @@ class WindowFixture {
  public:
   QList<quarnel::MessageBoxRequest> boxes;
   int terminations = 0;
+  int exit_code = -1;
 
   QString IniPath() const { return config_.path() + "/quarnel.ini"; }
   QString ConfigPath() const { return config_.path(); }
@@ -43,7 +44,10 @@ class WindowFixture {
     terminations = 0;
     quarnel::SetMessageBoxHandler(
         [this](const quarnel::MessageBoxRequest& box) { boxes.append(box); });
-    quarnel::SetTerminateHandler([this] { ++terminations; });
+    quarnel::SetTerminateHandler([this](int code) {
+      ++terminations;
+      exit_code = code;
+    });
   }
 
   // For each test's cleanup().

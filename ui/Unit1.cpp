@@ -2,15 +2,23 @@
 
 #include <algorithm>
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QTimer>
+#include <QUrl>
+#include <QWindow>
 
 #include "app_services.h"
+#include "browser.h"
 #include "column_sizer.h"
 #include "cp1252.h"
 #include "date_format.h"
@@ -18,7 +26,7 @@
 #include "date_shading.h"
 #include "extract_file.h"
 #include "extract_loader.h"
-#include "file_info.h"
+#include "file_system.h"
 #include "grid_cell_delegate.h"
 #include "ini_file.h"
 #include "map_script.h"
@@ -43,6 +51,8 @@ const QString kVersionPrefix = QStringLiteral(" -  Version : ");
 constexpr const char* kSection = "GENERAL";
 constexpr int kRowHeight = 24;
 constexpr int kColumnWidth = 100;
+constexpr int kDesignWidth = 810;  // the outer size, frame included
+constexpr int kDesignHeight = 511;
 
 std::string LocalPath(const QString& path) {
   return QFile::encodeName(path).toStdString();
@@ -79,7 +89,7 @@ void FitLabel(QLabel* label) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent), model_(new EntryTableModel(table_, this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kDesignCaption);
-  setGeometry(258, 118, 810, 511);
+  setGeometry(258, 118, kDesignWidth, kDesignHeight);
   // The design font, else one of the same metrics, else any sans-serif.
   QFont font;
   font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
@@ -155,6 +165,10 @@ void TForm1::CreateControls() {
   RadioButton2 =
       PlaceWithText<QRadioButton>(this, "RadioButton2", 568, 432, 97, 17, "12 months old");
   Button5 = PlaceWithText<QPushButton>(this, "Button5", 696, 40, 81, 17, "Create Js");
+  // In the free space between Next and Create Js, whose file it shows.
+  Button6 = PlaceWithText<QPushButton>(this, "Button6", 629, 40, 63, 17, "Show Map");
+  Button6->setToolTip(QStringLiteral(
+      "Write spotdeskdata.js as Create Js does, then show the stations on the map page."));
 
   Label1 = PlaceWithText<QLabel>(this, "Label1", 648, 12, 61, 13, "Entry Count :");
   Label2 = PlaceWithText<QLabel>(this, "Label2", 21, 11, 36, 13, "Callsign");
@@ -178,8 +192,21 @@ void TForm1::CreateControls() {
   }
 
   QWidget* order[] = {StringGrid1, Edit1,   Edit2,   Button1,      CheckBox1,    Button2, CheckBox2,
-                      Edit3,       Button3, Button4, RadioButton1, RadioButton2, Button5};
+                      Edit3,       Button3, Button4, RadioButton1, RadioButton2, Button5, Button6};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+  // Screen readers name each box by its label and read its tooltip after.
+  const std::pair<QLineEdit*, QLabel*> named[] = {
+      {Edit1, Label1}, {Edit2, Label2}, {Edit3, Label5}};
+  for (const auto& [edit, label] : named) {
+    label->setBuddy(edit);
+    edit->setAccessibleName(label->text().remove(QLatin1Char(':')).trimmed());
+    edit->setAccessibleDescription(edit->toolTip());
+  }
+  StringGrid1->setAccessibleName(QStringLiteral("Stations"));
+  StringGrid1->setAccessibleDescription(QStringLiteral(
+      "Callsign, name, place, grid locator, last update, distance and bearing of each station"));
+  Button6->setAccessibleDescription(Button6->toolTip());
 }
 
 void TForm1::WireEvents() {
@@ -198,14 +225,45 @@ void TForm1::WireEvents() {
   wire(RadioButton1, &QRadioButton::clicked, &TForm1::RadioButton1Click);
   wire(RadioButton2, &QRadioButton::clicked, &TForm1::RadioButton2Click);
   wire(Button5, &QPushButton::clicked, &TForm1::Button5Click);
+  wire(Button6, &QPushButton::clicked, &TForm1::Button6Click);
   Edit2->installEventFilter(this);
+  StringGrid1->installEventFilter(this);
 }
 
 bool TForm1::event(QEvent* event) {
   // Qt raises activation whenever the user comes back to the window; the
   // start-up sequence belongs to the first one only.
   if (event->type() == QEvent::WindowActivate) StartOnce();
-  return QWidget::event(event);
+  const bool handled = QWidget::event(event);
+  // The window manager tells the frame's size only once it has framed the
+  // window, which it reports as a move.
+  if (event->type() == QEvent::Move || event->type() == QEvent::WindowActivate)
+    FitFrameToDesignSize();
+  return handled;
+}
+
+// The design size is the outer size, frame included, as on the platform the
+// layout was drawn for; without a frame the client area takes all of it.
+void TForm1::FitFrameToDesignSize() {
+  const QWindow* window = windowHandle();
+  if (window == nullptr || isMaximized() || isFullScreen()) return;
+  const QMargins frame = window->frameMargins();
+  if (frame == fitted_frame_) return;
+  fitted_frame_ = frame;
+  resize(kDesignWidth - frame.left() - frame.right(), kDesignHeight - frame.top() - frame.bottom());
+}
+
+QPoint TForm1::FramePosition() const {
+  return windowHandle() != nullptr ? windowHandle()->framePosition() : pos();
+}
+
+// The frame's top-left, the point FramePosition saves: placing the client
+// there instead would move the window up by its title bar at every start.
+void TForm1::MoveFrameTo(QPoint where) {
+  if (windowHandle() != nullptr)
+    windowHandle()->setFramePosition(where);
+  else
+    move(where);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -222,6 +280,11 @@ void TForm1::StartOnce() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == StringGrid1 && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    RunGuarded([this] { CopyCurrentRow(); });
+    return true;
+  }
   if (watched == Edit2 && event->type() == QEvent::KeyPress) {
     const auto key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) RunGuarded([this] { Edit2KeyPress(13); });
@@ -253,10 +316,8 @@ void TForm1::FormActivate() {
   ShowVersionDate();
   state_.RefCall.clear();
   state_.RefGrid.clear();
-  if (!FileExists(kExtractFileName)) {
+  if (!FindExtractOrStop()) {
     settings_saved_ = true;  // an aborted start writes no settings
-    ShowMessageBox({kMissingExtractText, kMissingExtractCaption, QMessageBox::NoIcon});
-    TerminateApplication();
     return;
   }
   LoadSettings();
@@ -269,6 +330,37 @@ void TForm1::FormActivate() {
   Label3->hide();
   if (CheckBox2->isChecked()) Label3->show();
   Edit2->setFocus();
+}
+
+void TForm1::SetStartOptions(ExtractLocation location, bool ask_for_extract) {
+  location_ = std::move(location);
+  ask_for_extract_ = ask_for_extract;
+}
+
+// False when the program is to end: the extract is missing and the user was
+// told so, or cancelled the choice of another.
+bool TForm1::FindExtractOrStop() {
+  if (FileExists(location_.extract)) return true;
+  if (location_.named) {
+    ShowMessageBox({Cp1252ToQString(MissingNamedExtractMessage(location_.extract)),
+                    kMissingExtractCaption, QMessageBox::NoIcon});
+    TerminateApplication(1);
+    return false;
+  }
+  if (ask_for_extract_) {
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const std::optional<QString> chosen = ChooseExtractFile(
+        this, !downloads.isEmpty() && QDir(downloads).exists() ? downloads : QDir::homePath());
+    if (!chosen) {
+      TerminateApplication(0);
+      return false;
+    }
+    location_ = LocateExtract(LocalPath(*chosen));
+    return FindExtractOrStop();
+  }
+  ShowMessageBox({kMissingExtractText, kMissingExtractCaption, QMessageBox::NoIcon});
+  TerminateApplication(1);
+  return false;
 }
 
 void TForm1::FormClose() {
@@ -289,25 +381,34 @@ void TForm1::SaveSettingsOnce() {
 }
 
 void TForm1::LoadSettings() {
-  const IniFile ini(SettingsFilePath());
+  const std::string path = SettingsFilePath();
+  const IniFile ini(path);
   CheckBox1->setChecked(ini.ReadBool(kSection, "Autosearch", true));
   CheckBox2->setChecked(ini.ReadBool(kSection, "AssumeVK", true));
-  move(x(), ini.ReadInteger(kSection, "Boxtop", 100));
-  move(ini.ReadInteger(kSection, "Boxleft", 100), y());
+  const int top = ini.ReadInteger(kSection, "Boxtop", 100);
+  const int left = ini.ReadInteger(kSection, "Boxleft", 100);
+  MoveFrameTo({left, top});
   state_.RefCall = ini.ReadString(kSection, "SourceCall", "");
+  // The defaults apply and the extract still loads; the user learns why
+  // their settings were not read once the start is over.
+  if (IsNonRegularFile(path)) {
+    const QString message = QFile::decodeName(NotRegularFileError(path).what());
+    QTimer::singleShot(0, this, [message] { ShowApplicationError(message); });
+  }
 }
 
 void TForm1::SaveSettings() {
   IniFile ini(SettingsFilePath());
   ini.WriteBool(kSection, "Autosearch", CheckBox1->isChecked());
   ini.WriteBool(kSection, "AssumeVK", CheckBox2->isChecked());
-  ini.WriteInteger(kSection, "Boxtop", y());
-  ini.WriteInteger(kSection, "Boxleft", x());
+  const QPoint frame = FramePosition();
+  ini.WriteInteger(kSection, "Boxtop", frame.y());
+  ini.WriteInteger(kSection, "Boxleft", frame.x());
   if (!state_.RefCall.empty()) ini.WriteString(kSection, "SourceCall", state_.RefCall);
 }
 
 void TForm1::LoadExtract() {
-  InputFile file(kExtractFileName);
+  InputFile file(location_.extract);
   date_error_reported_ = false;
   data_file_time_ = LocalPartsToTwoSeconds(file.ModifiedTime());
   ShowDataFileDate();
@@ -441,5 +542,43 @@ void TForm1::ReportUnreadableDate(const std::string& text) {
 }
 
 void TForm1::Button5Click() {
-  ExportMapScript(kMapScriptFileName, table_, state_);
+  ExportMapScript(location_.script, table_, state_);
+}
+
+void TForm1::Button6Click() {
+  Button5Click();
+  const QString page = MapPagePath();
+  if (page.isEmpty()) throw PlatformError("The map page is not installed");
+  const QByteArray data =
+      QUrl::fromLocalFile(
+          QFile::decodeName(QByteArray::fromStdString(AbsolutePath(location_.script))))
+          .toEncoded();
+  OpenInBrowser(QString::fromLatin1(QUrl::fromLocalFile(page).toEncoded() +
+                                    "?data=" + QUrl::toPercentEncoding(QString::fromLatin1(data))));
+}
+
+QString TForm1::MapPagePath() {
+  const QDir program(QCoreApplication::applicationDirPath());
+  const QString installed =
+      QDir::cleanPath(program.absoluteFilePath(QStringLiteral("../share/quarnel/map/index.html")));
+  if (QFileInfo::exists(installed)) return installed;
+#ifdef QUARNEL_BUILD_DIR
+  // Started from the build tree: the page the map build made.
+  if (QDir(QStringLiteral(QUARNEL_BUILD_DIR)) == program &&
+      QFileInfo::exists(QStringLiteral(QUARNEL_BUILD_MAP_PAGE)))
+    return QStringLiteral(QUARNEL_BUILD_MAP_PAGE);
+#endif
+  return {};
+}
+
+// One line a spreadsheet or a log takes as it is: the seven cells, tabs between.
+void TForm1::CopyCurrentRow() {
+  const QModelIndex current = StringGrid1->currentIndex();
+  if (!current.isValid()) return;
+  std::string line;
+  for (int column = 0; column < model_->columnCount(); ++column) {
+    if (column > 0) line += '\t';
+    line += table_.Cell(column, current.row());
+  }
+  QGuiApplication::clipboard()->setText(Cp1252ToQString(line));
 }

@@ -16,6 +16,7 @@
 #include "date_time.h"
 #include "entry_table.h"
 #include "entry_table_model.h"
+#include "extract_location.h"
 #include "regional_settings.h"
 #include "run_state.h"
 
@@ -42,6 +43,7 @@ class TForm1 : public QWidget {
   QRadioButton* RadioButton1;
   QRadioButton* RadioButton2;
   QPushButton* Button5;
+  QPushButton* Button6;  // "Show Map", after the designed controls
   QLabel* Label1;
   QLabel* Label2;
   QLabel* Label3;
@@ -67,6 +69,7 @@ class TForm1 : public QWidget {
   void RadioButton1Click();
   void RadioButton2Click();
   void Button5Click();
+  void Button6Click();
 
   // Colours the update-date cells by age, over the grid's own drawing.
   void StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
@@ -80,6 +83,14 @@ class TForm1 : public QWidget {
   // Makes row the grid's current, highlighted row and scrolls it into view;
   // the row already current is left alone. Throws for a row outside the grid.
   void SelectRow(int row);
+
+  // Where the extract is and whether to ask for one when it is missing; set
+  // before the window is shown. Without it: spotdesk.txt in the current folder.
+  void SetStartOptions(quarnel::ExtractLocation location, bool ask_for_extract);
+  const quarnel::ExtractLocation& Location() const { return location_; }
+
+  // The map page this program shows: the installed one, else the build's.
+  static QString MapPagePath();
 
   // For tests: the clock the date colouring measures ages against.
   void SetClock(std::function<quarnel::DateTimeParts()> clock) { clock_ = std::move(clock); }
@@ -100,6 +111,11 @@ class TForm1 : public QWidget {
   void ReportUnreadableDate(const std::string& text);
   void ShowVersionDate();
   void ShowDataFileDate();
+  bool FindExtractOrStop();
+  void CopyCurrentRow();
+  void FitFrameToDesignSize();
+  QPoint FramePosition() const;
+  void MoveFrameTo(QPoint where);
 
   quarnel::EntryTable table_;
   quarnel::RunState state_;
@@ -108,8 +124,11 @@ class TForm1 : public QWidget {
   bool started_ = false;
   bool settings_saved_ = false;
   std::function<quarnel::DateTimeParts()> clock_ = quarnel::LocalNowParts;
-  std::string date_buffer_;                               // reused by every date cell painted
-  bool date_error_reported_ = false;                      // once per extract
+  std::string date_buffer_;  // reused by every date cell painted
+  quarnel::ExtractLocation location_;
+  bool ask_for_extract_ = false;
+  QMargins fitted_frame_;             // the frame the client size was last fitted to
+  bool date_error_reported_ = false;  // once per extract
   std::optional<quarnel::DateTimeParts> version_time_;    // the program file's
   QString version_text_;                                  // as the caption shows it
   std::optional<quarnel::DateTimeParts> data_file_time_;  // the extract's

@@ -1,6 +1,7 @@
 #include "app_services.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QStringDecoder>
 #include <QTimer>
 #include <new>
@@ -16,8 +17,13 @@ MessageBoxHandler& BoxHandler() {
   return handler;
 }
 
-std::function<void()>& TerminateHook() {
-  static std::function<void()> hook;
+std::function<void(int)>& TerminateHook() {
+  static std::function<void(int)> hook;
+  return hook;
+}
+
+FileChooserHandler& ChooserHook() {
+  static FileChooserHandler hook;
   return hook;
 }
 
@@ -68,20 +74,32 @@ void RunGuarded(const std::function<void()>& handler) {
   }
 }
 
-void TerminateApplication() {
+void TerminateApplication(int exit_code) {
   if (TerminateHook()) {
-    TerminateHook()();
+    TerminateHook()(exit_code);
     return;
   }
   // Queued, so a request made before the loop has started still ends it.
-  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QTimer::singleShot(0, qApp, [exit_code] { QCoreApplication::exit(exit_code); });
+}
+
+std::optional<QString> ChooseExtractFile(QWidget* parent, const QString& start_folder) {
+  if (ChooserHook()) return ChooserHook()(start_folder);
+  const QString chosen =
+      QFileDialog::getOpenFileName(parent, QStringLiteral("Open a Spotdesk extract"), start_folder,
+                                   QStringLiteral("Text files (*.txt *.tsv *.TXT);;All files (*)"));
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
 }
 
 void SetMessageBoxHandler(MessageBoxHandler handler) {
   BoxHandler() = std::move(handler);
 }
-void SetTerminateHandler(std::function<void()> handler) {
+void SetTerminateHandler(std::function<void(int)> handler) {
   TerminateHook() = std::move(handler);
+}
+void SetFileChooserHandler(FileChooserHandler handler) {
+  ChooserHook() = std::move(handler);
 }
 
 }  // namespace quarnel

@@ -6,6 +6,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace quarnel {
 
@@ -31,12 +32,19 @@ QString WithFullStop(const QString& message);
 // the program carries on.
 void RunGuarded(const std::function<void()>& handler);
 
-// Ends the event loop once it is running; no window is asked to close.
-void TerminateApplication();
+// Ends the event loop once it is running, with exit_code as the program's
+// status; no window is asked to close.
+void TerminateApplication(int exit_code = 0);
+
+// A file dialog for the extract, starting in start_folder; nothing when the
+// user cancels.
+std::optional<QString> ChooseExtractFile(QWidget* parent, const QString& start_folder);
 
 // For tests: observe boxes and termination instead of showing or ending.
 using MessageBoxHandler = std::function<void(const MessageBoxRequest&)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
-void SetTerminateHandler(std::function<void()> handler);
+void SetTerminateHandler(std::function<void(int)> handler);
+using FileChooserHandler = std::function<std::optional<QString>(const QString& start_folder)>;
+void SetFileChooserHandler(FileChooserHandler handler);
 
 }  // namespace quarnel

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "atomic_file.h"
+#include "file_system.h"
 #include "ini_value.h"
 #include "platform_error.h"
 #include "text.h"
@@ -21,17 +22,20 @@ struct FileContent {
   std::string bytes;
 };
 
-// 0 on success (an absent file counts as success with exists == false),
-// else an errno value. Only regular files are read: a FIFO or device could
-// block or never end, and O_NONBLOCK keeps the open itself from waiting.
-int LoadFile(const std::string& path, FileContent& out) {
-  out = FileContent{};
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd.Valid()) return errno == ENOENT ? 0 : errno;
-
+// An absent file comes back empty with exists false. Throws IoError, and
+// NotRegularFileError for a FIFO, device or folder, which are never read:
+// they could block or never end.
+FileContent LoadFile(const std::string& path) {
+  FileContent out;
+  UniqueFd fd;
+  try {
+    fd = OpenRegularFileForReading(path);
+  } catch (const IoError& error) {
+    if (error.Number() == ENOENT) return out;
+    throw;
+  }
   struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0) return errno;
-  if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  if (::fstat(fd.Get(), &info) != 0) throw IoError(errno);
   out.exists = true;
   if (info.st_size > 0) out.bytes.reserve(static_cast<std::size_t>(info.st_size));
 
@@ -41,11 +45,11 @@ int LoadFile(const std::string& path, FileContent& out) {
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      throw IoError(errno);
     }
     out.bytes.append(buffer, static_cast<std::size_t>(got));
   }
-  return 0;
+  return out;
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -186,18 +190,6 @@ std::string UpdatedContent(std::string_view content, std::string_view section, s
   return result;
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // mkdir -p; new folders are private, as settings may hold personal data.
 bool MakeFolders(const std::string& folder) {
   if (IsFolder(folder)) return true;
@@ -238,18 +230,17 @@ std::string ResolvedTarget(const std::string& path) {
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 
-const std::string& IniFile::FileName() const {
-  return path_;
-}
-
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view default_value) const {
   FileContent file;
-  std::string_view result = default_value;
-  if (LoadFile(path_, file) == 0) {
-    const KeyLocation where = FindKey(file.bytes, section, key);
-    if (where.key_found) result = StripQuotes(where.value);
+  try {
+    file = LoadFile(path_);
+  } catch (const PlatformError&) {
+    // Unreadable or no regular file: the default, as for a missing file.
   }
+  std::string_view result = default_value;
+  const KeyLocation where = FindKey(file.bytes, section, key);
+  if (where.key_found) result = StripQuotes(where.value);
   return std::string(result.substr(0, kMaxValueLength));
 }
 
@@ -267,7 +258,11 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   const std::string target = ResolvedTarget(path_);
 
   FileContent old;
-  if (LoadFile(target, old) != 0) throw PlatformError("Unable to write to " + path_);
+  try {
+    old = LoadFile(target);
+  } catch (const PlatformError&) {
+    throw PlatformError("Unable to write to " + path_);
+  }
   const std::string updated = UpdatedContent(old.bytes, section, key, one_line);
   if (!ReplaceFile(target, updated)) throw PlatformError("Unable to write to " + path_);
 }

@@ -23,11 +23,10 @@ class IniFile {
 
   explicit IniFile(std::string path);
 
-  const std::string& FileName() const;
-
   // Reads the file afresh on each call, so edits made meanwhile are seen. A
-  // missing or unreadable file, a folder, or a missing section or key gives
-  // default_value. Never throws for a damaged file.
+  // missing or unreadable file, anything but a regular file (a FIFO, a
+  // device, a folder: never read, as they could block or never end), or a
+  // missing section or key gives default_value. Never throws.
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view default_value) const;
   // The value as ParseIniInteger reads it, or default_value.

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "file_system.h"
+
 namespace quarnel {
 namespace {
 
@@ -35,12 +37,6 @@ std::string HomeFolder() {
   // No home at all (a stripped-down account): the root folder still gives an
   // absolute path; writing there simply fails with the usual message.
   return "/";
-}
-
-std::string JoinPath(std::string folder, std::string_view name) {
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  folder += name;
-  return folder;
 }
 
 }  // namespace
