@@ -56,6 +56,7 @@ class WindowTest : public QObject {
         {form.RadioButton1, {568, 416, 97, 17}, "6 months old"},
         {form.RadioButton2, {568, 432, 97, 17}, "12 months old"},
         {form.Button5, {696, 40, 81, 17}, "Create Js"},
+        {form.Button6, {629, 40, 63, 17}, "Show Map"},
         {form.Label1, {648, 12, 61, 13}, "Entry Count :"},
         {form.Label2, {21, 11, 36, 13}, "Callsign"},
         {form.Label3,
@@ -92,14 +93,14 @@ class WindowTest : public QObject {
     QVERIFY(form.Edit3->toolTip().startsWith("Put in a full or partial grid"));
 
     // Tab order, from the grid through every control that takes focus.
-    QWidget* order[] = {form.StringGrid1, form.Edit1,   form.Edit2,       form.Button1,
-                        form.CheckBox1,   form.Button2, form.CheckBox2,   form.Edit3,
-                        form.Button3,     form.Button4, form.RadioButton1};
+    QWidget* order[] = {form.StringGrid1, form.Edit1,   form.Edit2,        form.Button1,
+                        form.CheckBox1,   form.Button2, form.CheckBox2,    form.Edit3,
+                        form.Button3,     form.Button4, form.RadioButton1, form.RadioButton2,
+                        form.Button5,     form.Button6};
     // The chain also holds the controls' inner parts; only the controls count.
     const auto next_control = [&](QWidget* from) {
       QWidget* w = from->nextInFocusChain();
-      while (std::find(std::begin(order), std::end(order), w) == std::end(order) &&
-             w != form.Button5 && w != form.RadioButton2)
+      while (std::find(std::begin(order), std::end(order), w) == std::end(order))
         w = w->nextInFocusChain();
       return w;
     };

@@ -557,7 +557,19 @@ void TForm1::Button6Click() {
                                     "?data=" + QUrl::toPercentEncoding(QString::fromLatin1(data))));
 }
 
+namespace {
+QString& MapPageOverride() {
+  static QString path;
+  return path;
+}
+}  // namespace
+
+void TForm1::SetMapPageOverride(const QString& path) {
+  MapPageOverride() = path;
+}
+
 QString TForm1::MapPagePath() {
+  if (!MapPageOverride().isEmpty()) return MapPageOverride();
   const QDir program(QCoreApplication::applicationDirPath());
   const QString installed =
       QDir::cleanPath(program.absoluteFilePath(QStringLiteral("../share/quarnel/map/index.html")));

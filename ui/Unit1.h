@@ -91,6 +91,8 @@ class TForm1 : public QWidget {
 
   // The map page this program shows: the installed one, else the build's.
   static QString MapPagePath();
+  // For tests: a page to open instead; an empty path ends the override.
+  static void SetMapPageOverride(const QString& path);
 
   // For tests: the clock the date colouring measures ages against.
   void SetClock(std::function<quarnel::DateTimeParts()> clock) { clock_ = std::move(clock); }

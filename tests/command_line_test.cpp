@@ -1,0 +1,53 @@
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace quarnel {
+namespace {
+
+using Action = CommandLine::Action;
+
+TEST(ParseCommandLine, GnuOptionsAndOnePath) {
+  struct Case {
+    std::vector<std::string> args;
+    Action action;
+    std::optional<std::string> path;
+    bool file_dialog;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{}, Action::kRun, std::nullopt, false, ""},
+      {{"spotdesk (1).txt"}, Action::kRun, "spotdesk (1).txt", false, ""},
+      {{"--file-dialog"}, Action::kRun, std::nullopt, true, ""},
+      {{"--file-dialog", "/x/y.txt"}, Action::kRun, "/x/y.txt", true, ""},
+      {{"-h"}, Action::kHelp, std::nullopt, false, ""},
+      {{"a.txt", "--help"}, Action::kHelp, std::nullopt, false, ""},
+      {{"-V"}, Action::kVersion, std::nullopt, false, ""},
+      {{"--version", "--bogus"}, Action::kVersion, std::nullopt, false, ""},  // first one wins
+      {{"--bogus"}, Action::kUsageError, std::nullopt, false, "unrecognized option '--bogus'"},
+      {{"-x"}, Action::kUsageError, std::nullopt, false, "invalid option -- 'x'"},
+      {{"a", "b"}, Action::kUsageError, std::nullopt, false, "extra operand 'b'"},
+      {{"--", "--help"}, Action::kRun, "--help", false, ""},  // a file of that name
+      {{"-"}, Action::kRun, "-", false, ""},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args);
+    const std::string shown = c.args.empty() ? "(none)" : c.args[0];
+    EXPECT_EQ(line.action, c.action) << shown;
+    EXPECT_EQ(line.error, c.error) << shown;
+    if (c.action == Action::kRun) {
+      EXPECT_EQ(line.path, c.path) << shown;
+      EXPECT_EQ(line.file_dialog, c.file_dialog) << shown;
+    }
+  }
+}
+
+TEST(EarlyAction, HelpAndVersionBeforeTheToolkitSeesItsOwnOptions) {
+  EXPECT_EQ(EarlyAction({"-platform", "offscreen", "--help"}), Action::kHelp);
+  EXPECT_EQ(EarlyAction({"-platform", "offscreen", "-V"}), Action::kVersion);
+  EXPECT_EQ(EarlyAction({"-platform", "offscreen", "x.txt"}), Action::kRun);
+  EXPECT_EQ(EarlyAction({"--", "--help"}), Action::kRun);
+}
+
+}  // namespace
+}  // namespace quarnel

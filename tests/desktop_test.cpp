@@ -1,0 +1,251 @@
+// The window as a desktop application: started on an extract by path, the
+// map shown in a browser, read by a screen reader, rows copied; and the
+// program's command line run for real.
+
+#include <sys/stat.h>
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QtTest>
+
+#include "command_line.h"
+#include "extract_location.h"
+#include "window_fixture.h"
+
+namespace {
+
+const QByteArray kExtract =
+    "Callsign\tName\tSuburb\tLocator\tLicence\tLast updated\tVK3XYZ Dist/Bearing\r\n"
+    "VK3ABC\tJo Bloggs\tGlen Waverley VIC\tQF22le\tx\t12-Mar-2010 14:30\t12 km @ 56 deg\r\n"
+    "VK3XYZ\tHome Station\tBox Hill VIC\tQF22mf\tx\t01-Dec-2026 06:00\t0 km @ 0 deg\r\n"
+    "VK2DEF\tAl Smith\tPenrith NSW\tQF56\tx\t02-Feb-2025 10:00\tApprox: 700 km @ 40 deg\r\n";
+
+quarnel::ExtractLocation At(const QString& path) {
+  return quarnel::LocateExtract(QFile::encodeName(path).toStdString());
+}
+
+}  // namespace
+
+class DesktopTest : public QObject {
+  Q_OBJECT
+
+  WindowFixture f_;
+
+ private slots:
+  void init() { f_.SetUp(); }
+  void cleanup() {
+    f_.TearDown();
+    quarnel::SetFileChooserHandler(nullptr);
+  }
+
+  void extractByPath_data() {
+    QTest::addColumn<QString>("argument");  // relative to the current folder
+    QTest::addColumn<int>("rows");          // -1: the start ends with a box
+    QTest::addColumn<QString>("script");    // where Create Js writes
+    QTest::newRow("a file of another name")
+        << "Downloads/spotdesk (1).txt" << 4 << "Downloads/spotdeskdata.js";
+    QTest::newRow("a folder") << "Downloads" << 4 << "Downloads/spotdeskdata.js";
+    QTest::newRow("a missing path") << "Downloads/gone.txt" << -1 << "";
+    QTest::newRow("a folder without spotdesk.txt") << "empty" << -1 << "";
+  }
+
+  void extractByPath() {
+    QFETCH(QString, argument);
+    QFETCH(int, rows);
+    QFETCH(QString, script);
+    QVERIFY(QDir().mkpath("Downloads") && QDir().mkpath("empty"));
+    WriteAll("Downloads/spotdesk (1).txt", kExtract);
+    WriteAll("Downloads/spotdesk.txt", kExtract);
+    TForm1 form;
+    form.SetStartOptions(At(argument), false);
+    WindowFixture::Start(form);
+    if (rows < 0) {
+      QCOMPARE(f_.boxes.size(), 1);
+      const QString named = QDir::current().absoluteFilePath(argument);
+      QVERIFY2(f_.boxes[0].text.startsWith("Could not open the Spotdesk extract \"" + named),
+               qPrintable(f_.boxes[0].text));
+      QCOMPARE(f_.boxes[0].caption, QStringLiteral("Startup Error"));
+      QCOMPARE(f_.terminations, 1);
+      QCOMPARE(f_.exit_code, 1);
+      form.close();
+      QVERIFY(!QFile::exists(f_.IniPath()));  // settings untouched
+      return;
+    }
+    QVERIFY2(f_.boxes.isEmpty(), qPrintable(f_.boxes.value(0).text));
+    QCOMPARE(form.State().RowCounter, rows);
+    QTest::mouseClick(form.Button5, Qt::LeftButton);
+    QVERIFY(ReadAll(script).startsWith("r=new Array(4);"));
+    QVERIFY(!QFile::exists("spotdeskdata.js"));
+  }
+
+  // A FIFO would block the open and /dev/zero would fill the memory: both
+  // are refused at once, and the window stays usable.
+  void specialFilesAreRefusedAtOnce_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("FIFO") << "fifo.txt";
+    QTest::newRow("device") << "/dev/zero";
+  }
+
+  void specialFilesAreRefusedAtOnce() {
+    QFETCH(QString, path);
+    if (path == "fifo.txt") QCOMPARE(::mkfifo("fifo.txt", 0600), 0);
+    const QString absolute = QDir::current().absoluteFilePath(path);
+    TForm1 form;
+    form.SetStartOptions(At(path), false);
+    QElapsedTimer timer;
+    timer.start();
+    WindowFixture::Start(form);
+    QCOMPARE(f_.boxes.size(), 1);
+    QVERIFY(timer.elapsed() < 1000);
+    QCOMPARE(f_.boxes[0].text, "'" + absolute + "' is not a regular file.");
+    QCOMPARE(f_.terminations, 0);
+    QCOMPARE(form.State().RowCounter, 0);
+    QVERIFY(form.isVisible() && form.Edit2->isEnabled());
+    form.Edit2->setText("3AB");  // still answers
+  }
+
+  void menuStartAsksForTheExtract() {
+    QVERIFY(QDir().mkpath("Downloads"));
+    WriteAll("Downloads/spotdesk (1).txt", kExtract);
+    QString offered;
+    quarnel::SetFileChooserHandler([&](const QString& start) -> std::optional<QString> {
+      offered = start;
+      return QDir::current().absoluteFilePath("Downloads/spotdesk (1).txt");
+    });
+    TForm1 form;
+    form.SetStartOptions(quarnel::LocateExtract(std::nullopt), true);
+    WindowFixture::Start(form);
+    QVERIFY(f_.boxes.isEmpty());
+    QVERIFY(!offered.isEmpty() && QDir(offered).exists());
+    QCOMPARE(form.State().RowCounter, 4);
+    QTest::mouseClick(form.Button5, Qt::LeftButton);
+    QVERIFY(QFile::exists("Downloads/spotdeskdata.js"));
+  }
+
+  void cancellingTheChoiceEndsWithoutSettings() {
+    quarnel::SetFileChooserHandler([](const QString&) { return std::optional<QString>(); });
+    TForm1 form;
+    form.SetStartOptions(quarnel::LocateExtract(std::nullopt), true);
+    WindowFixture::Start(form);
+    QVERIFY(f_.boxes.isEmpty());
+    QCOMPARE(f_.terminations, 1);
+    QCOMPARE(f_.exit_code, 0);
+    form.close();
+    QVERIFY(!QFile::exists(f_.IniPath()));
+  }
+
+  // A stand-in browser on PATH records what it is given.
+  void showMapWritesTheScriptAndOpensThePageOnIt() {
+    WriteAll("spotdesk.txt", kExtract);
+    QVERIFY(QDir().mkpath("bin") && QDir().mkpath("page"));
+    WriteAll("page/index.html", "<!doctype html>");
+    const QString log = QDir::current().absoluteFilePath("browser.log");
+    WriteAll("bin/x-www-browser",
+             "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(log) + "'\n");
+    QFile::setPermissions("bin/x-www-browser",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    qputenv("PATH", QFile::encodeName(QDir::current().absoluteFilePath("bin")));
+    qunsetenv("BROWSER");
+    TForm1::SetMapPageOverride(QDir::current().absoluteFilePath("page/index.html"));
+
+    TForm1 form;
+    WindowFixture::Start(form);
+    QTest::mouseClick(form.Button6, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 5000);
+    qputenv("PATH", path);
+    if (!browser.isNull()) qputenv("BROWSER", browser);
+    TForm1::SetMapPageOverride({});
+
+    QVERIFY2(f_.boxes.isEmpty(), qPrintable(f_.boxes.value(0).text));
+    QVERIFY(ReadAll("spotdeskdata.js").startsWith("r=new Array(4);"));
+    QTRY_VERIFY(!ReadAll(log).isEmpty());
+    const QUrl opened(QString::fromUtf8(ReadAll(log).trimmed()));
+    QCOMPARE(opened.toLocalFile(), QDir::current().absoluteFilePath("page/index.html"));
+    const QUrl data(QUrlQuery(opened).queryItemValue("data", QUrl::FullyDecoded));
+    QCOMPARE(data.toLocalFile(), QDir::current().absoluteFilePath("spotdeskdata.js"));
+  }
+
+  void screenReadersFindANameForEveryControl() {
+    TForm1 form;
+    form.show();
+    const auto name = [](QWidget* w) {
+      return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+    };
+    const auto description = [](QWidget* w) {
+      return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+    };
+    QCOMPARE(name(form.Edit1), QStringLiteral("Entry Count"));
+    QCOMPARE(name(form.Edit2), QStringLiteral("Callsign"));
+    QCOMPARE(name(form.Edit3), QStringLiteral("Grid search"));
+    QCOMPARE(description(form.Edit2), form.Edit2->toolTip());
+    QCOMPARE(description(form.Edit3), form.Edit3->toolTip());
+    for (QWidget* control :
+         {static_cast<QWidget*>(form.StringGrid1), static_cast<QWidget*>(form.Button1),
+          static_cast<QWidget*>(form.CheckBox1), static_cast<QWidget*>(form.RadioButton2),
+          static_cast<QWidget*>(form.Button6)})
+      QVERIFY2(!name(control).isEmpty(), control->objectName().toLatin1());
+  }
+
+  void ctrlCCopiesTheCurrentRow() {
+    WriteAll("spotdesk.txt", kExtract);
+    TForm1 form;
+    WindowFixture::Start(form);
+    form.SelectRow(3);
+    form.StringGrid1->setFocus();
+    QTest::keyClick(form.StringGrid1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(
+        QGuiApplication::clipboard()->text(),
+        QString::fromUtf8("VK2DEF\tAl Smith\tPenrith NSW\tQF56\t02-Feb-2025 10:00\t700 km\t40°"));
+  }
+
+  void commandLine_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");  // the start of standard output
+    QTest::addColumn<QString>("err");  // what standard error says
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: quarnel [OPTION]... [PATH]"
+                          << "";
+    QTest::newRow("-h without a display") << QStringList{"-h"} << 0 << "Usage: quarnel"
+                                          << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "quarnel "
+                             << "";
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
+                                    << "quarnel: unrecognized option '--bogus'\nUsage: quarnel";
+    QTest::newRow("two paths") << QStringList{"a", "b"} << 2 << ""
+                               << "quarnel: extra operand 'b'\nUsage: quarnel";
+  }
+
+  void commandLine() {
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (args == QStringList{"-h"}) {
+      environment.remove("DISPLAY");
+      environment.remove("WAYLAND_DISPLAY");
+      environment.remove("QT_QPA_PLATFORM");
+    }
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUARNEL_BINARY), args);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), status);
+    const QString got_out = QString::fromUtf8(program.readAllStandardOutput());
+    const QString got_err = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(out.isEmpty() ? got_out.isEmpty() : got_out.startsWith(out), qPrintable(got_out));
+    QVERIFY2(err.isEmpty() ? !got_err.contains("quarnel") : got_err.contains(err),
+             qPrintable(got_err));
+  }
+};
+
+QTEST_MAIN(DesktopTest)
+#include "desktop_test.moc"
