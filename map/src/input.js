@@ -91,7 +91,7 @@ export function attachInput(app) {
     }
   });
   ui.showPaths.addEventListener('change', () => app.setShowPaths(ui.showPaths.checked));
-  ui.centres.addEventListener('change', () => app.setCentres(ui.centres.checked));
+  ui.corners.addEventListener('change', () => app.setCorners(ui.corners.checked));
 
   // Settle first: a window being dragged wider resizes many times a second.
   let resizeTimer = 0;

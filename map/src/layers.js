@@ -6,6 +6,7 @@ import { geoGraticule10, geoNaturalEarth1, geoPath } from 'd3-geo';
 import { feature } from 'topojson-client';
 import landTopology from 'world-atlas/land-110m.json';
 import { arcPathData } from './arcs.js';
+import { svgMarkStyle } from './dots.js';
 import { plotLatLon } from './place.js';
 import { pathsWanted, refUsable } from './state.js';
 import { toScreen } from './view.js';
@@ -96,6 +97,11 @@ export function rebuildSvgMarks(layers, state) {
   layers.stationNodes = [];
   layers.paths.removeAttribute('d');
   if (state.mode === 'svg') {
+    const look = svgMarkStyle(plotted.length);
+    const base = layers.ui.base;
+    base.style.setProperty('--dot-r', `${look.r.toFixed(2)}px`);
+    base.style.setProperty('--path-opacity', look.pathOpacity.toFixed(3));
+    base.classList.toggle('crowded', look.crowded);
     const frag = document.createDocumentFragment();
     for (let i = 0; i < plotted.length; i += 1) {
       const c = svg('circle', {

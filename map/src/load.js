@@ -1,12 +1,28 @@
-// Getting a station list in: the spotdeskdata.js beside the page (run by
-// its script tag), or a file the user picks or drops, which is only read.
+// Getting a station list in: a spotdeskdata.js run by a script element (the
+// one named in the page's address, or the one beside the page), or a file
+// the user picks or drops, which is only read.
 
 import { parseSpotdeskBytes, readGlobalArray } from './parse.js';
 
 const MAX_FILE_BYTES = 512 * 1024 * 1024;
 
-// What spotdeskdata.js left behind when its script tag ran, or null.
-export function readBeside(win) {
+// Runs the list at `src` as a classic script: from a file:// page that is
+// the one way to read a file:// neighbour (fetch is refused). Resolves true
+// once it ran, false when it could not be loaded.
+export function runScript(src) {
+  return new Promise((resolve) => {
+    const script = document.createElement('script');
+    // "Create Js" writes Windows-1252; the page itself is UTF-8.
+    script.setAttribute('charset', 'windows-1252');
+    script.onload = () => resolve(true);
+    script.onerror = () => resolve(false);
+    script.src = src;
+    document.body.appendChild(script);
+  });
+}
+
+// What spotdeskdata.js left behind when it ran, or null.
+export function readLeftBehind(win) {
   if (!Object.prototype.hasOwnProperty.call(win, 'r')) return null;
   return readGlobalArray(win.r);
 }

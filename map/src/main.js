@@ -15,8 +15,11 @@ import {
   createLayers, drawBaseMap, drawSelectedPath, fitProjection, markMatches, measure, rebuildSvgMarks, renderSvg,
   screenOf, showSvgPaths,
 } from './layers.js';
-import { attachFilePicking, readBeside } from './load.js';
-import { showInfo, showProblems, showSummary } from './panel.js';
+import { requestedData } from './data-url.js';
+import { attachFilePicking, readLeftBehind, runScript } from './load.js';
+import {
+  problemText, showInfo, showProblems, showSummary,
+} from './panel.js';
 import { createPathsLayer } from './paths-canvas.js';
 import { placeReference, placeStations } from './place.js';
 import { findMatches, matchCountText } from './search.js';
@@ -41,7 +44,7 @@ const ui = {
   search: $('search'),
   searchCount: $('search-count'),
   showPaths: $('show-paths'),
-  centres: $('centres'),
+  corners: $('corners'),
   fit: $('fit'),
   reset: $('reset'),
   status: $('status'),
@@ -83,14 +86,14 @@ function publish() {
   hooks.reference = refUsable(state);
   hooks.mode = state.mode;
   hooks.source = state.loaded ? state.loaded.source : 'none';
-  hooks.problems = state.loaded ? state.loaded.problems.map((p) => `${p.where}: ${p.reason}`) : [];
+  hooks.problems = state.loaded ? state.loaded.problems.map(problemText) : [];
   hooks.ready = true;
 }
 
 // ---- state and drawing ---------------------------------------------------------
 
 const state = createState();
-state.centres = ui.centres.checked;
+state.centres = !ui.corners.checked;
 state.showPaths = ui.showPaths.checked;
 const layers = createLayers(ui);
 const dots = createDotsLayer(ui.dotsCanvas);
@@ -131,9 +134,9 @@ function updatePathsVisibility() {
   if (onCanvas) pathsLayer.schedule(state, 0);
 }
 
-function applySearch() {
+function applySearch(text = ui.search.value) {
   const before = state.matches;
-  state.query = ui.search.value.trim().toUpperCase();
+  state.query = text.trim().toUpperCase();
   state.matches = findMatches(state.callsUpper, state.query);
   markMatches(layers, before, state.matches);
   ui.base.classList.toggle('searching', state.query !== '');
@@ -215,7 +218,9 @@ function setData(result, source) {
   showSummary(ui, result, state, source);
   showProblems(ui, result.problems);
   ui.dropZone.hidden = state.plotted.length > 0 || refUsable(state);
-  resetView();
+  ui.status.classList.remove('warn');
+  // Start on the stations; "Reset view" still shows the world.
+  fitStations();
   refreshInfo();
   hooks.timings.showMs = performance.now() - t0;
   publish();
@@ -240,8 +245,8 @@ const app = {
     updatePathsVisibility();
     requestRender();
   },
-  setCentres(on) {
-    state.centres = on;
+  setCorners(corners) {
+    state.centres = !corners;
     if (!state.loaded) return;
     placeAll();
     refreshInfo();
@@ -259,15 +264,44 @@ const app = {
 
 // ---- start ---------------------------------------------------------------------
 
-attachInput(app);
-attachFilePicking(app);
-resize();
-const beside = readBeside(window);
-if (beside) {
-  setData(beside, 'spotdeskdata.js beside this page');
-} else {
+function showNoData(text, warn) {
   ui.dropZone.hidden = false;
-  ui.status.textContent = 'No station list loaded yet: drop spotdeskdata.js on the map, or use "Open file…".';
+  ui.status.textContent = text;
+  ui.status.classList.toggle('warn', warn);
   requestRender();
   publish();
 }
+
+const PICK = 'Drop spotdeskdata.js on the map, or use "Open file…".';
+
+async function start() {
+  const wanted = requestedData(window.location.search, window.location.hash);
+  if (wanted.kind === 'bad') {
+    showNoData(`This page was asked to show "${wanted.given}", which it does not load: ${wanted.reason}. `
+      + `It loads only a .js file on this computer. ${PICK}`, true);
+    return;
+  }
+  const named = wanted.kind === 'file';
+  ui.status.textContent = named ? `Loading ${wanted.path}…` : 'Looking for spotdeskdata.js beside this page…';
+  const ran = await runScript(named ? wanted.url : 'spotdeskdata.js');
+  // A file picked meanwhile wins.
+  if (state.loaded) return;
+  const result = ran ? readLeftBehind(window) : null;
+  if (result) setData(result, named ? wanted.path : 'spotdeskdata.js beside this page');
+  else if (named && !ran) showNoData(`Could not load ${wanted.path}: it is missing or cannot be read. ${PICK}`, true);
+  else if (named) showNoData(`${wanted.path} holds no station list. ${PICK}`, true);
+  else showNoData('No station list loaded yet: drop spotdeskdata.js on the map, or use "Open file…".', false);
+}
+
+// "Show Map" again may only change the fragment, which reloads nothing.
+window.addEventListener('hashchange', (ev) => {
+  const old = new URL(ev.oldURL);
+  const before = requestedData(old.search, old.hash);
+  const now = requestedData(window.location.search, window.location.hash);
+  if (JSON.stringify(before) !== JSON.stringify(now)) window.location.reload();
+});
+
+attachInput(app);
+attachFilePicking(app);
+resize();
+start();

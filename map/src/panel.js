@@ -11,11 +11,20 @@ const MAX_PROBLEMS_SHOWN = 200;
 
 const plural = (n, one, many = `${one}s`) => `${n} ${n === 1 ? one : many}`;
 
+// 37.81° S rather than -37.81°; no letter for what rounds to zero.
+function hemisphere(v, digits, plus, minus) {
+  const text = Math.abs(v).toFixed(digits);
+  return Number(text) === 0 ? `${text}°` : `${text}° ${v < 0 ? minus : plus}`;
+}
+export const formatLat = (v, digits) => hemisphere(v, digits, 'N', 'S');
+export const formatLon = (v, digits) => hemisphere(v, digits, 'E', 'W');
+
 // What the panel says about station i (-2: the reference), or null for none.
 export function stationDetails(state, i) {
   if (i === -1) return null;
   const e = i === -2 ? state.ref.entry : state.plotted[i];
   const [lat, lon] = plotLatLon(e, state.centres);
+  // The file gives two decimals; half a sub-square needs a third.
   const digits = state.centres ? 3 : 2;
   let distance = '—';
   let bearing = '—';
@@ -25,7 +34,7 @@ export function stationDetails(state, i) {
     distance = `${km.toFixed(1)} km`;
     if (km > 0) bearing = `${initialBearing(ref.lat, ref.lon, lat, lon).toFixed(1)}°`;
   }
-  let more = i === -2 ? 'Distances and bearings are measured from here.' : `Source: ${e.where}.`;
+  let more = i === -2 ? 'Distances and bearings are measured from here.' : `Listed on line ${e.line} of the file.`;
   if (i !== -2 && !refUsable(state)) more += ' No distance: the reference has no position.';
   const others = sameSpot(state.grid, i);
   if (others) more += ` ${others} more station${others > 1 ? 's' : ''} on the same spot.`;
@@ -34,8 +43,8 @@ export function stationDetails(state, i) {
     fields: {
       call: e.call === '' ? '(none)' : e.call,
       grid: e.grid === '' ? '(none)' : e.grid,
-      lat: `${lat.toFixed(digits)}°`,
-      lon: `${lon.toFixed(digits)}°`,
+      lat: formatLat(lat, digits),
+      lon: formatLon(lon, digits),
       distance,
       bearing,
     },
@@ -56,7 +65,8 @@ export function showInfo(ui, state, i) {
 }
 
 export function problemText(p) {
-  return `${p.where}: ${p.reason}`;
+  if (p.line !== null) return `line ${p.line}: ${p.reason}`;
+  return p.reason.charAt(0).toUpperCase() + p.reason.slice(1);
 }
 
 export function statusText(result, state, source) {

@@ -60,19 +60,16 @@ export function boundsOf(xs, ys, extra = []) {
   return Number.isFinite(x0) ? { x0, y0, x1, y1 } : null;
 }
 
-// A view that frames the box, filling `fill` of the screen and zoomed in no
+// A view that frames the box with `pad` screen px to spare on every side
+// (room for the marks drawn around the outermost stations), zoomed in no
 // further than maxK; the whole world when there is no box.
-export function fitBox(box, size, { fill = 0.85, maxK = 40 } = {}) {
+export function fitBox(box, size, { pad = 40, maxK = 40 } = {}) {
   if (!box) return { ...WORLD };
-  const k = Math.min(maxK, Math.max(MIN_K,
-    fill * Math.min(size.w / Math.max(1, box.x1 - box.x0), size.h / Math.max(1, box.y1 - box.y0))));
+  const room = (span, screen) => Math.max(1, screen - 2 * pad) / Math.max(1, span);
+  const k = Math.min(maxK, Math.max(MIN_K, Math.min(room(box.x1 - box.x0, size.w), room(box.y1 - box.y0, size.h))));
   return clampView({
     k,
     x: size.w / 2 - ((box.x0 + box.x1) / 2) * k,
     y: size.h / 2 - ((box.y0 + box.y1) / 2) * k,
   }, size);
-}
-
-export function sameView(a, b) {
-  return a.k === b.k && a.x === b.x && a.y === b.y;
 }

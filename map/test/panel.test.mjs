@@ -2,7 +2,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { buildHitGrid } from '../src/hit.js';
-import { referenceNote, stationDetails, statusText } from '../src/panel.js';
+import {
+  formatLat, formatLon, problemText, referenceNote, stationDetails, statusText,
+} from '../src/panel.js';
 import { placeReference, placeStations } from '../src/place.js';
 import { findMatches, matchCountText } from '../src/search.js';
 import { createState } from '../src/state.js';
@@ -20,7 +22,7 @@ function stateFor(reference, stations, { centres = false, selected = -1 } = {}) 
   return state;
 }
 
-const at = (call, grid, lat, lon, line) => ({ call, grid, lat, lon, where: `line ${line}` });
+const at = (call, grid, lat, lon, line) => ({ call, grid, lat, lon, line });
 const REF = at('VK3ABC', 'QF22LE', -37.83, 144.92, 3);
 const ADL = at('VK5DEF', 'PF95', -35, 138, 4);
 const LON = at('G4BBB', 'IO91', 51, -2, 5);
@@ -30,19 +32,19 @@ test('a station: callsign, locator, position, distance and bearing', () => {
   assert.equal(d.title, 'Station');
   assert.equal(d.fields.call, 'VK5DEF');
   assert.equal(d.fields.grid, 'PF95');
-  assert.equal(d.fields.lat, '-35.00°');
-  assert.equal(d.fields.lon, '138.00°');
+  assert.equal(d.fields.lat, '35.00° S');
+  assert.equal(d.fields.lon, '138.00° E');
   // About 699 km towards the west-north-west (worked by hand elsewhere).
   assert.match(d.fields.distance, /^69\d\.\d km$/);
   assert.match(d.fields.bearing, /^29\d\.\d°$/);
-  assert.equal(d.more, 'Source: line 4.');
+  assert.equal(d.more, 'Listed on line 4 of the file.');
 });
 
 test('centres: three decimals, moved by half a square', () => {
   const d = stationDetails(stateFor(REF, [ADL], { centres: true, selected: 0 }), 0);
   assert.equal(d.title, 'Station (selected)');
-  assert.equal(d.fields.lat, '-34.500°');
-  assert.equal(d.fields.lon, '139.000°');
+  assert.equal(d.fields.lat, '34.500° S');
+  assert.equal(d.fields.lon, '139.000° E');
 });
 
 test('the reference, a reference with no position, and shared spots', () => {
@@ -50,14 +52,35 @@ test('the reference, a reference with no position, and shared spots', () => {
   assert.equal(d.title, 'Reference station');
   assert.equal(d.fields.distance, '—');
   assert.match(d.more, /measured from here/);
-  const noRef = stateFor(at('', '', 0, 0, 3), [ADL, { ...ADL, call: 'VK5XX', where: 'line 5' }, LON]);
+  const noRef = stateFor(at('', '', 0, 0, 3), [ADL, { ...ADL, call: 'VK5XX', line: 5 }, LON]);
   d = stationDetails(noRef, 0);
   assert.equal(d.fields.distance, '—');
   assert.equal(d.fields.bearing, '—');
-  assert.equal(d.more, 'Source: line 4. No distance: the reference has no position. 1 more station on the same spot.');
-  assert.equal(stationDetails(noRef, 2).more, 'Source: line 5. No distance: the reference has no position.');
+  assert.equal(d.more, 'Listed on line 4 of the file. No distance: the reference has no position. 1 more station on the same spot.');
+  assert.equal(stationDetails(noRef, 2).more, 'Listed on line 5 of the file. No distance: the reference has no position.');
   assert.equal(stationDetails(stateFor(at('', '', 0, 0, 3), [{ ...ADL, call: '', grid: 'PF95' }]), 0).fields.call, '(none)');
   assert.equal(stationDetails(noRef, -1), null);
+});
+
+test('latitude and longitude by hemisphere', () => {
+  const cases = [
+    // value, digits, latitude, longitude
+    [-37.83, 2, '37.83° S', '37.83° W'],
+    [51.5, 3, '51.500° N', '51.500° E'],
+    [0, 2, '0.00°', '0.00°'],
+    [-0.004, 2, '0.00°', '0.00°'], // rounds to nothing: no hemisphere
+    [-0.005, 3, '0.005° S', '0.005° W'],
+    [180, 2, '180.00° N', '180.00° E'],
+  ];
+  for (const [v, digits, lat, lon] of cases) {
+    assert.equal(formatLat(v, digits), lat, `${v}`);
+    assert.equal(formatLon(v, digits), lon, `${v}`);
+  }
+});
+
+test('problems name the line, or stand alone', () => {
+  assert.equal(problemText({ line: 12, level: 'error', reason: 'unexpected empty line' }), 'line 12: unexpected empty line');
+  assert.equal(problemText({ line: null, level: 'warning', reason: 'no reference station' }), 'No reference station');
 });
 
 test('status line and the note about the reference', () => {

@@ -72,23 +72,27 @@ test('bounds take every point and the extras', () => {
   assert.equal(boundsOf([], []), null);
 });
 
-test('fitting frames the box, centred, and no box is the whole world', () => {
+test('fitting frames the box, centred, with room to spare, and no box is the whole world', () => {
+  const PAD = 40;
   for (const box of [
     { x0: 700, y0: 380, x1: 760, y1: 420 }, // wide
     { x0: 100, y0: 100, x1: 110, y1: 300 }, // tall
-    { x0: 10, y0: 10, x1: 990, y1: 590 }, // most of the world
+    { x0: 300, y0: 200, x1: 700, y1: 330 }, // zoomed in a little
   ]) {
     const v = fitBox(box, SIZE);
     const [ax, ay] = toScreen(v, box.x0, box.y0);
     const [bx, by] = toScreen(v, box.x1, box.y1);
-    assert.ok(ax >= 0 && ay >= 0 && bx <= SIZE.w && by <= SIZE.h, JSON.stringify({ box, v }));
-    // Fills the limiting side to the wanted share.
-    const share = Math.max((bx - ax) / SIZE.w, (by - ay) / SIZE.h);
-    assert.ok(v.k === MIN_K || near(share, 0.85, 1e-6), `${share}`);
-    if (v.k > MIN_K) assert.ok(near((ax + bx) / 2, SIZE.w / 2, 1e-6) && near((ay + by) / 2, SIZE.h / 2, 1e-6));
+    const e = 1e-6;
+    assert.ok(ax >= PAD - e && ay >= PAD - e && bx <= SIZE.w - PAD + e && by <= SIZE.h - PAD + e, JSON.stringify({ box, v }));
+    // The limiting side fills the room inside the margins.
+    assert.ok(near(bx - ax, SIZE.w - 2 * PAD, e) || near(by - ay, SIZE.h - 2 * PAD, e), JSON.stringify({ box, v }));
+    assert.ok(near((ax + bx) / 2, SIZE.w / 2, e) && near((ay + by) / 2, SIZE.h / 2, e));
   }
+  // Already most of the world: no zooming out past it.
+  assert.equal(fitBox({ x0: 10, y0: 10, x1: 990, y1: 590 }, SIZE).k, MIN_K);
   // One spot: zoomed in, but only so far.
   assert.equal(fitBox({ x0: 5, y0: 5, x1: 5, y1: 5 }, SIZE).k, 40);
+  assert.equal(fitBox({ x0: 500, y0: 300, x1: 500, y1: 300 }, SIZE, { maxK: 12 }).k, 12);
   assert.deepEqual(fitBox(null, SIZE), WORLD);
 });
 
