@@ -8,13 +8,18 @@
 //   r[0]=new Array("REFCALL","REFGRID",LAT,LON);
 //   r[1]=new Array("CALL","GRID",LAT,LON);
 //
-// LAT and LON have exactly two decimals after the user's decimal separator,
-// so with a comma the line reads r[1]=new Array("VK3ABC","QF22LE",-37,83,144,92);
+// LAT and LON have exactly two decimals after a "." (older files used the
+// user's decimal separator, so with a comma the line reads
+// r[1]=new Array("VK3ABC","QF22LE",-37,83,144,92); and is still accepted).
+//
+// Problems and stations carry the line they came from; what a user reads
+// names lines, never the file's entry numbers.
 
 import { decodeCp1252 } from './cp1252.js';
 import { isLatitude, isLongitude } from './geo.js';
 
 const MAX_ENTRIES = 5000000;
+const NO_REFERENCE = 'no reference station (your own station, the first entry)';
 
 const HEADER = /^r=new Array\((\d{1,9})\);$/;
 const ELEMENT_START = /^r\[(\d{1,9})\]=new Array\(/;
@@ -84,7 +89,7 @@ export function parseElementLine(line) {
 
 export function readElementLine(line) {
   const start = ELEMENT_START.exec(line);
-  if (!start) return { error: 'not an r[i]=new Array(...) line' };
+  if (!start) return { error: 'not a station line as Quarnel writes them' };
   const index = Number(start[1]);
   let pos = start[0].length;
   const call = readString(line, pos);
@@ -111,8 +116,7 @@ export function readElementLine(line) {
 // the stations in file order, the declared count and every problem found.
 export function parseSpotdeskText(text) {
   const problems = [];
-  const note = (lineNo, level, reason) =>
-    problems.push({ where: `line ${lineNo}`, line: lineNo, level, reason });
+  const note = (line, level, reason) => problems.push({ line, level, reason });
 
   const pieces = text.split('\n');
   // A final CR LF leaves one empty piece behind; it is not a line.
@@ -137,12 +141,12 @@ export function parseSpotdeskText(text) {
   let declared = null;
   const header = HEADER.exec(lines[0]);
   if (header) declared = Number(header[1]);
-  else note(1, 'error', 'expected r=new Array(count);');
+  else note(1, 'error', 'expected the first line to give the number of entries');
   if (lines.length >= 2 && lines[1] !== '') note(2, 'error', 'expected an empty line');
 
   let reference = null;
   const stations = [];
-  const seen = new Set();
+  const seen = new Map(); // entry number -> its line
   let separator = null;
   let elementLines = 0;
   for (let n = 2; n < lines.length; n += 1) {
@@ -159,24 +163,24 @@ export function parseSpotdeskText(text) {
       continue;
     }
     if (seen.has(e.index)) {
-      note(lineNo, 'error', `r[${e.index}] was already given`);
+      note(lineNo, 'error', `has the same entry number as line ${seen.get(e.index)}`);
       continue;
     }
-    seen.add(e.index);
+    seen.set(e.index, lineNo);
     if (declared !== null && e.index >= declared) {
-      note(lineNo, 'warning', `r[${e.index}] is past the declared count ${declared}`);
+      note(lineNo, 'warning', `entry number past the count line 1 gives (${declared})`);
     }
     separator = separator || e.separator;
-    const entry = { call: e.call, grid: e.grid, lat: e.lat, lon: e.lon, where: `line ${lineNo}` };
+    const entry = { call: e.call, grid: e.grid, lat: e.lat, lon: e.lon, line: lineNo };
     if (e.index === 0) reference = entry;
     else stations.push(entry);
   }
 
   if (declared !== null && elementLines !== declared) {
-    note(1, 'warning', `declares ${declared} entries but ${elementLines} follow`);
+    note(1, 'warning', `says there are ${declared} entries but ${elementLines} follow`);
   }
   if (!reference) {
-    problems.push({ where: 'file', line: null, level: 'warning', reason: 'no r[0] (reference station) line' });
+    problems.push({ line: null, level: 'warning', reason: NO_REFERENCE });
   }
   problems.sort((a, b) => (a.line ?? 0) - (b.line ?? 0));
   return { reference, stations, problems, declared, separator };
@@ -214,44 +218,50 @@ function globalPosition(e) {
   return null;
 }
 
+// The file ran as a script, so its text is out of reach; "Create Js" puts
+// entry i on line i + 3, and that is the line named.
 export function readGlobalArray(r) {
   const problems = [];
-  const note = (where, level, reason) => problems.push({ where, line: null, level, reason });
+  const note = (line, level, reason) => problems.push({ line, level, reason });
   if (!Array.isArray(r)) {
-    note('r', 'error', 'spotdeskdata.js did not make an array r');
+    note(null, 'error', 'the file holds no station list');
     return { reference: null, stations: [], problems, declared: null, separator: null };
   }
   // Far more than any station list; a hole-filled giant would only stall the page.
   if (r.length > MAX_ENTRIES) {
-    note('r', 'error', `r has ${r.length} entries, more than ${MAX_ENTRIES}`);
+    note(null, 'error', `the list has ${r.length} entries, more than ${MAX_ENTRIES}`);
     return { reference: null, stations: [], problems, declared: null, separator: null };
   }
   let reference = null;
   const stations = [];
+  let missing = 0;
+  let firstMissing = 0;
   for (let i = 0; i < r.length; i += 1) {
-    const where = `r[${i}]`;
+    const line = i + 3;
     if (!(i in r)) {
-      note(where, 'warning', 'missing');
+      if (missing === 0) firstMissing = line;
+      missing += 1;
       continue;
     }
     const e = r[i];
-    if (!Array.isArray(e) || typeof e[0] !== 'string' || typeof e[1] !== 'string') {
-      note(where, 'error', 'not [callsign, locator, latitude, longitude]');
-      continue;
-    }
-    const pos = globalPosition(e);
+    const pos = Array.isArray(e) && typeof e[0] === 'string' && typeof e[1] === 'string' ? globalPosition(e) : null;
     if (!pos) {
-      note(where, 'error', 'not [callsign, locator, latitude, longitude]');
+      note(line, 'error', 'not a station (callsign, locator, latitude, longitude)');
       continue;
     }
     if (!isLatitude(pos.lat) || !isLongitude(pos.lon)) {
-      note(where, 'error', 'position off the globe (the locator is not a real one)');
+      note(line, 'error', 'position off the globe (the locator is not a real one)');
       continue;
     }
-    const entry = { call: e[0], grid: e[1], lat: pos.lat, lon: pos.lon, where };
+    const entry = { call: e[0], grid: e[1], lat: pos.lat, lon: pos.lon, line };
     if (i === 0) reference = entry;
     else stations.push(entry);
   }
-  if (!reference) note('r[0]', 'warning', 'no reference station');
+  // Gaps are where lines went missing, so later lines have moved up: one
+  // note for them all.
+  if (missing) {
+    note(null, 'warning', `${missing} ${missing === 1 ? 'entry is' : 'entries are'} missing from the list (the first would be on line ${firstMissing})`);
+  }
+  if (!reference) note(null, 'warning', NO_REFERENCE);
   return { reference, stations, problems, declared: r.length, separator: null };
 }

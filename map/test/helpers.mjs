@@ -40,6 +40,17 @@ export function pageFolder(files = {}) {
   return dir;
 }
 
+// A temp folder holding files in a subfolder `sub` (which may have spaces
+// and such in its name); returns the subfolder.
+export function dataFolder(files, sub = 'data') {
+  const dir = mkdtempSync(join(tmpdir(), 'quarnel-data-'));
+  made.push(dir);
+  const where = join(dir, sub);
+  mkdirSync(where, { recursive: true });
+  for (const [name, bytes] of Object.entries(files)) writeFileSync(join(where, name), bytes);
+  return where;
+}
+
 export function removeFolders() {
   while (made.length) rmSync(made.pop(), { recursive: true, force: true });
 }
@@ -102,7 +113,21 @@ export function exportFile(entries, sep = '.') {
   return exportBytes(lines);
 }
 
-export async function openPage(browser, dir, { width = 1280, height = 760 } = {}) {
+// The page's address suffix naming a data file, as Quarnel's "Show Map"
+// writes it: the file's URL, percent-encoded, after ?data= or #data=.
+export function dataSuffix(file, mark = '?') {
+  return `${mark}data=${encodeURIComponent(pathToFileURL(file).href)}`;
+}
+
+// "37.81° S" as -37.81.
+export function degrees(text) {
+  const m = /^(\d+(?:\.\d+)?)°(?: ([NSEW]))?$/.exec(text);
+  if (!m) throw new Error(`not a latitude or longitude: ${text}`);
+  return m[2] === 'S' || m[2] === 'W' ? -Number(m[1]) : Number(m[1]);
+}
+
+// `suffix` goes after the page's file URL: a query and/or a fragment.
+export async function openPage(browser, dir, { width = 1280, height = 760, suffix = '' } = {}) {
   const page = await browser.newPage({ viewport: { width, height } });
   page.setDefaultTimeout(15_000);
   const errors = [];
@@ -114,7 +139,7 @@ export async function openPage(browser, dir, { width = 1280, height = 760 } = {}
       window.__cspViolations.push(`${e.violatedDirective} ${e.blockedURI}`);
     });
   });
-  await page.goto(pathToFileURL(join(dir, 'index.html')).href);
+  await page.goto(pathToFileURL(join(dir, 'index.html')).href + suffix);
   await waitReady(page);
   return { page, errors };
 }

@@ -4,6 +4,7 @@ import { test } from 'node:test';
 import { decodeByTable, decodeCp1252 } from '../src/cp1252.js';
 import { arcPathData, traceArc } from '../src/arcs.js';
 import { centreOffset, distanceKm, hasPosition, initialBearing } from '../src/geo.js';
+import { problemText } from '../src/panel.js';
 import {
   parseElementLine, parseSpotdeskBytes, parseSpotdeskText, readElementLine, readGlobalArray,
 } from '../src/parse.js';
@@ -20,7 +21,7 @@ test('reads the shapes Create Js writes, dot or comma', () => {
   ]));
   assert.deepEqual(res.problems, []);
   assert.equal(res.declared, 3);
-  assert.deepEqual(res.reference, { call: 'VK3XYZ', grid: 'QF22MF', lat: -37.79, lon: 145, where: 'line 3' });
+  assert.deepEqual(res.reference, { call: 'VK3XYZ', grid: 'QF22MF', lat: -37.79, lon: 145, line: 3 });
   assert.deepEqual(res.stations.map((s) => [s.call, s.lat, s.lon]), [
     ['VK3ABC', -37.83, 144.92],
     ['X"Y\\Z\t', -0.5, 0.05],
@@ -43,20 +44,22 @@ test('reports bad lines by number and keeps the good ones', () => {
     'r[1]=new Array("OK","AA00",1.00,2.00);',
     'r[1]=new Array("TWICE","AA00",1.00,2.00);',
   ]));
-  const where = res.problems.map((p) => `${p.where} ${p.level}`);
+  const where = res.problems.map((p) => `line ${p.line} ${p.level}`);
   assert.deepEqual(where, [
     'line 1 warning', 'line 2 error', 'line 4 error', 'line 5 error', 'line 6 error', 'line 7 error',
     'line 8 error', 'line 9 error', 'line 10 error', 'line 11 error', 'line 13 error',
   ]);
-  assert.match(res.problems[0].reason, /declares 9 entries but 11 follow/);
+  assert.match(res.problems[0].reason, /says there are 9 entries but 11 follow/);
+  // The repeat names the line it repeats, not the file's entry number.
+  assert.equal(problemText(res.problems[10]), 'line 13: has the same entry number as line 12');
   assert.deepEqual(res.stations.map((s) => s.call), ['OK']);
   assert.equal(res.reference.call, '');
 });
 
 test('line 1 and 2 are checked, LF-only and cut-short files are warned about', () => {
   let res = parseSpotdeskText('r=new Array(1)\n\nr[0]=new Array("A","AA00",1.00,2.00);');
-  const reasons = res.problems.map((p) => `${p.where}: ${p.reason}`);
-  assert.ok(reasons.includes('line 1: expected r=new Array(count);'), reasons.join('\n'));
+  const reasons = res.problems.map(problemText);
+  assert.ok(reasons.includes('line 1: expected the first line to give the number of entries'), reasons.join('\n'));
   assert.ok(reasons.some((r) => /LF without CR/.test(r)));
   assert.ok(reasons.some((r) => /line 3: the last line has no line end/.test(r)));
   assert.equal(res.reference.call, 'A');
@@ -111,8 +114,14 @@ test('the global r is checked too, and comma splits are joined back', () => {
   r[4] = { 0: 'x' };
   const res = readGlobalArray(r);
   assert.deepEqual(res.stations.map((s) => [s.call, s.lat, s.lon]), [['A', -37.83, 144.92], ['B', -0.5, 0.05]]);
-  assert.deepEqual(res.problems.map((p) => p.where), ['r[3]', 'r[4]', 'r[5]']);
-  assert.equal(readGlobalArray('nope').problems[0].level, 'error');
+  // Entry i is on line i + 3 of what Create Js writes; the gap has no line.
+  assert.deepEqual(res.problems.map((p) => p.line), [6, 7, null]);
+  assert.deepEqual(res.stations.map((s) => s.line), [4, 5]);
+  assert.equal(problemText(res.problems[2]), '1 entry is missing from the list (the first would be on line 8)');
+  const none = readGlobalArray('nope').problems[0];
+  assert.equal(none.level, 'error');
+  assert.equal(problemText(none), 'The file holds no station list');
+  assert.deepEqual(readGlobalArray([]).problems.map(problemText), ['No reference station (your own station, the first entry)']);
 });
 
 test('centres, distance and bearing', () => {

@@ -4,7 +4,7 @@ import { existsSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  CHROMIUM, DIST_PAGE, clickStation, cspViolations, elementLine, ensureArtifacts, exportBytes, exportFile,
+  CHROMIUM, DIST_PAGE, clickStation, cspViolations, degrees, elementLine, ensureArtifacts, exportBytes, exportFile,
   gridCorner, infoFields, launch, locatorOf, openPage, pageFolder, removeFolders, vectorDistanceBearing,
   waitReady,
 } from './helpers.mjs';
@@ -59,7 +59,7 @@ describe('map page', () => {
     assert.ok(await page.locator('.land').getAttribute('d'), 'coastlines drawn');
     assert.ok((await page.locator('.paths').getAttribute('d')).length > 100, 'paths drawn');
     assert.equal(await page.locator('#drop-zone').isVisible(), false);
-    assert.match(await page.textContent('body'), /south-west corners of the locator squares/);
+    assert.match(await page.textContent('#corner-note'), /plotted at the centres of their locator squares/);
     assert.deepEqual(await problemTexts(page), []);
     await page.uncheck('#show-paths');
     assert.equal(await page.locator('.paths').isVisible(), false);
@@ -79,7 +79,8 @@ describe('map page', () => {
   });
 
   test('distance and bearing from the reference match an independent sum', T, async () => {
-    // The file's own two-decimal values on both sides.
+    // Between square centres, as plotted by default: the file's two-decimal
+    // corners moved by half a square.
     const bytes = exportBytes([
       'r=new Array(3);',
       '',
@@ -88,8 +89,9 @@ describe('map page', () => {
       elementLine(2, 'G4BBB', 'IO91', 51.0, -2.0),
     ]);
     const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': bytes }));
-    for (const [call, lat, lon] of [['VK5DEF', -35, 138], ['G4BBB', 51, -2]]) {
-      const want = vectorDistanceBearing(-37.83, 144.92, lat, lon);
+    const ref = [-37.83 + 1.25 / 60, 144.92 + 2.5 / 60];
+    for (const [call, lat, lon] of [['VK5DEF', -34.5, 139], ['G4BBB', 51.5, -1]]) {
+      const want = vectorDistanceBearing(...ref, lat, lon);
       // Hover first, then a click pins it.
       const at = await page.evaluate((c) => window.quarnelMap.locate(c), call);
       await page.mouse.move(at.x, at.y);
@@ -97,8 +99,8 @@ describe('map page', () => {
       await page.mouse.click(at.x, at.y);
       const got = await infoFields(page);
       assert.equal(got.call, call);
-      assert.equal(parseFloat(got.lat), lat);
-      assert.equal(parseFloat(got.lon), lon);
+      assert.equal(degrees(got.lat), lat);
+      assert.equal(degrees(got.lon), lon);
       const km = parseFloat(got.distance);
       const deg = parseFloat(got.bearing);
       assert.match(got.distance, /km$/);
@@ -200,14 +202,16 @@ describe('map page', () => {
 
   async function checkComma(page) {
     assert.deepEqual(await problemTexts(page), []);
+    // The numbers as the file gives them.
+    await page.check('#corners');
     assert.equal(await page.locator('circle.station').count(), 4);
     assert.equal(await page.locator('.reference').count(), 1);
     for (const [call, [lat, lon]] of Object.entries(COMMA_WANT)) {
       await clickStation(page, call);
       const got = await infoFields(page);
       assert.equal(got.call, call);
-      assert.equal(parseFloat(got.lat), lat, `${call} latitude ${got.lat}`);
-      assert.equal(parseFloat(got.lon), lon, `${call} longitude ${got.lon}`);
+      assert.equal(degrees(got.lat), lat, `${call} latitude ${got.lat}`);
+      assert.equal(degrees(got.lon), lon, `${call} longitude ${got.lon}`);
     }
   }
 
@@ -282,18 +286,42 @@ describe('map page', () => {
     await page.close();
   });
 
-  test('square centres move each station by half its square', T, async () => {
+  test('square centres by default; south-west corners on request', T, async () => {
     const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': exportFile(SMALL) }));
-    await page.check('#centres');
-    await clickStation(page, 'VK5DEF');
-    let got = await infoFields(page);
-    assert.equal(parseFloat(got.lat), -34.5);
-    assert.equal(parseFloat(got.lon), 139);
-    await clickStation(page, 'VK3ABC');
-    got = await infoFields(page);
+    const locate = (call) => page.evaluate((c) => window.quarnelMap.locate(c), call);
+    assert.equal(await page.isChecked('#corners'), false);
     const c = gridCorner('QF22LE');
-    assert.ok(Math.abs(parseFloat(got.lat) - (Number((c.lat).toFixed(2)) + 1.25 / 60)) < 0.001, got.lat);
-    assert.ok(Math.abs(parseFloat(got.lon) - (Number((c.lon).toFixed(2)) + 2.5 / 60)) < 0.001, got.lon);
+    const cases = [
+      // call, the file's corner, half its square
+      ['VK5DEF', [-35, 138], [0.5, 1]],
+      ['VK3ABC', [Number(c.lat.toFixed(2)), Number(c.lon.toFixed(2))], [1.25 / 60, 2.5 / 60]],
+    ];
+    const centreMarks = {};
+    for (const [call, [lat, lon], [dLat, dLon]] of cases) {
+      centreMarks[call] = await locate(call);
+      await clickStation(page, call);
+      const got = await infoFields(page);
+      assert.ok(Math.abs(degrees(got.lat) - (lat + dLat)) < 0.001, `${call} ${got.lat}`);
+      assert.ok(Math.abs(degrees(got.lon) - (lon + dLon)) < 0.001, `${call} ${got.lon}`);
+    }
+    await page.check('#corners');
+    const moved = {};
+    for (const [call, [lat, lon]] of cases) {
+      const m = await locate(call);
+      // South-west on the map: left and down.
+      moved[call] = [centreMarks[call].x - m.x, m.y - centreMarks[call].y];
+      assert.ok(moved[call][0] > 0 && moved[call][1] > 0, `${call} ${moved[call]}`);
+      await clickStation(page, call);
+      const got = await infoFields(page);
+      assert.equal(degrees(got.lat), lat);
+      assert.equal(degrees(got.lon), lon);
+    }
+    // A 4-character square is 24 times a 6-character one each way; both sit
+    // near 36 S, where the map's scale barely differs.
+    for (const axis of [0, 1]) {
+      const ratio = moved.VK5DEF[axis] / moved.VK3ABC[axis];
+      assert.ok(ratio > 20 && ratio < 28, `axis ${axis}: ${ratio}`);
+    }
     await page.close();
   });
 

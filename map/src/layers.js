@@ -1,0 +1,181 @@
+// The SVG side of the map. The zoom groups take the pan/zoom transform, so
+// coastlines, SVG paths and SVG dots move together; the overlay's screen
+// group holds marks that keep their size (the reference star, the rings).
+
+import { geoGraticule10, geoNaturalEarth1, geoPath } from 'd3-geo';
+import { feature } from 'topojson-client';
+import landTopology from 'world-atlas/land-110m.json';
+import { arcPathData } from './arcs.js';
+import { svgMarkStyle } from './dots.js';
+import { plotLatLon } from './place.js';
+import { pathsWanted, refUsable } from './state.js';
+import { toScreen } from './view.js';
+
+const SVG_NS = 'http://www.w3.org/2000/svg';
+const land = feature(landTopology, landTopology.objects.land);
+
+function svg(tag, attrs = {}, parent = null) {
+  const node = document.createElementNS(SVG_NS, tag);
+  for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, String(v));
+  if (parent) parent.appendChild(node);
+  return node;
+}
+
+function starPath(outer, inner) {
+  let d = '';
+  for (let i = 0; i < 10; i += 1) {
+    const a = (Math.PI / 5) * i - Math.PI / 2;
+    const rr = i % 2 ? inner : outer;
+    d += `${i ? 'L' : 'M'}${(rr * Math.cos(a)).toFixed(2)},${(rr * Math.sin(a)).toFixed(2)}`;
+  }
+  return `${d}Z`;
+}
+
+export function createLayers(ui) {
+  const baseZoom = svg('g', { id: 'zoom' }, ui.base);
+  const overlayZoom = svg('g', {}, ui.overlay);
+  const overlayScreen = svg('g', {}, ui.overlay);
+  return {
+    ui,
+    baseZoom,
+    ocean: svg('path', { class: 'ocean' }, baseZoom),
+    graticule: svg('path', { class: 'graticule' }, baseZoom),
+    land: svg('path', { class: 'land' }, baseZoom),
+    edge: svg('path', { class: 'sphere-edge' }, baseZoom),
+    paths: svg('path', { class: 'paths' }, baseZoom),
+    stations: svg('g', { class: 'stations' }, baseZoom),
+    stationNodes: [],
+    overlayZoom,
+    selectedPath: svg('path', { class: 'selected-path' }, overlayZoom),
+    overlayScreen,
+    hoverRing: svg('circle', { class: 'hover-ring', r: 8, visibility: 'hidden' }, overlayScreen),
+    selectedRing: svg('circle', { class: 'selected-ring', r: 10, visibility: 'hidden' }, overlayScreen),
+    referenceMark: null,
+    lastK: NaN,
+  };
+}
+
+// The map's size now, with every layer resized to it.
+export function measure(ui) {
+  const rect = ui.map.getBoundingClientRect();
+  const size = {
+    w: Math.max(200, Math.round(rect.width)),
+    h: Math.max(150, Math.round(rect.height)),
+    dpr: window.devicePixelRatio || 1,
+  };
+  for (const s of [ui.base, ui.overlay]) {
+    s.setAttribute('width', size.w);
+    s.setAttribute('height', size.h);
+  }
+  for (const c of [ui.pathsCanvas, ui.dotsCanvas]) {
+    c.width = Math.round(size.w * size.dpr);
+    c.height = Math.round(size.h * size.dpr);
+    c.style.width = `${size.w}px`;
+    c.style.height = `${size.h}px`;
+  }
+  return size;
+}
+
+// The whole world inside the map, a few px in from its edges.
+export function fitProjection(size) {
+  return geoNaturalEarth1().fitExtent([[6, 6], [size.w - 6, size.h - 6]], { type: 'Sphere' });
+}
+
+export function drawBaseMap(layers, projection) {
+  const path = geoPath(projection);
+  layers.ocean.setAttribute('d', path({ type: 'Sphere' }));
+  layers.graticule.setAttribute('d', path(geoGraticule10()));
+  layers.land.setAttribute('d', path(land));
+  layers.edge.setAttribute('d', path({ type: 'Sphere' }));
+}
+
+// SVG marks for small lists: one circle per station, which scripts and
+// tests can count and inspect, and all paths as one SVG path.
+export function rebuildSvgMarks(layers, state) {
+  const { plotted, xs, ys, ref } = state;
+  layers.stations.replaceChildren();
+  layers.stationNodes = [];
+  layers.paths.removeAttribute('d');
+  if (state.mode === 'svg') {
+    const look = svgMarkStyle(plotted.length);
+    const base = layers.ui.base;
+    base.style.setProperty('--dot-r', `${look.r.toFixed(2)}px`);
+    base.style.setProperty('--path-opacity', look.pathOpacity.toFixed(3));
+    base.classList.toggle('crowded', look.crowded);
+    const frag = document.createDocumentFragment();
+    for (let i = 0; i < plotted.length; i += 1) {
+      const c = svg('circle', {
+        class: 'station', cx: xs[i], cy: ys[i], r: 3.5, 'data-i': i, 'data-call': plotted[i].call,
+      });
+      frag.appendChild(c);
+      layers.stationNodes.push(c);
+    }
+    layers.stations.appendChild(frag);
+    if (refUsable(state)) {
+      const a = [ref.lon, ref.lat];
+      const arcs = plotted.map((e) => [a, plotLatLon(e, state.centres).reverse()]);
+      layers.paths.setAttribute('d', arcPathData(arcs, state.projection));
+    }
+  }
+  if (layers.referenceMark) layers.referenceMark.remove();
+  layers.referenceMark = null;
+  if (refUsable(state)) {
+    layers.referenceMark = svg('path', { class: 'reference', d: starPath(11, 4.5), 'data-call': ref.entry.call });
+    layers.overlayScreen.insertBefore(layers.referenceMark, layers.hoverRing);
+  }
+}
+
+export function markMatches(layers, before, after) {
+  for (const i of before) if (layers.stationNodes[i]) layers.stationNodes[i].classList.remove('match');
+  for (const i of after) if (layers.stationNodes[i]) layers.stationNodes[i].classList.add('match');
+}
+
+export function showSvgPaths(layers, state) {
+  layers.ui.base.classList.toggle('no-paths', !pathsWanted(state));
+}
+
+// The path from the reference to station i, drawn over everything.
+export function drawSelectedPath(layers, state, i) {
+  if (i >= 0 && refUsable(state)) {
+    const { ref } = state;
+    const to = plotLatLon(state.plotted[i], state.centres).reverse();
+    layers.selectedPath.setAttribute('d', arcPathData([[[ref.lon, ref.lat], to]], state.projection, 0.5));
+  } else {
+    layers.selectedPath.removeAttribute('d');
+  }
+}
+
+// Screen position of station i, or of the reference for -2.
+export function screenOf(state, i) {
+  if (i === -2) return toScreen(state.view, state.ref.x, state.ref.y);
+  return toScreen(state.view, state.xs[i], state.ys[i]);
+}
+
+function placeRing(ring, state, i) {
+  if (i === -1 || (i === -2 && !refUsable(state))) {
+    ring.setAttribute('visibility', 'hidden');
+    return;
+  }
+  const [sx, sy] = screenOf(state, i);
+  ring.setAttribute('cx', sx);
+  ring.setAttribute('cy', sy);
+  ring.setAttribute('visibility', 'visible');
+}
+
+// Moves everything to the current view.
+export function renderSvg(layers, state) {
+  const { view } = state;
+  const t = `translate(${view.x},${view.y}) scale(${view.k})`;
+  layers.baseZoom.setAttribute('transform', t);
+  layers.overlayZoom.setAttribute('transform', t);
+  if (view.k !== layers.lastK) {
+    layers.ui.base.style.setProperty('--k', String(view.k));
+    layers.lastK = view.k;
+  }
+  if (layers.referenceMark) {
+    const [sx, sy] = screenOf(state, -2);
+    layers.referenceMark.setAttribute('transform', `translate(${sx},${sy})`);
+  }
+  placeRing(layers.hoverRing, state, state.hovered !== state.selected ? state.hovered : -1);
+  placeRing(layers.selectedRing, state, state.selected);
+}

@@ -1,0 +1,35 @@
+// Where stations go on the plane. `project([lon, lat])` gives plane
+// coordinates (d3's projection in the page, anything in the tests).
+
+import { centreOffset, hasPosition } from './geo.js';
+
+// Where a station is drawn: the file's south-west corner, or the middle of
+// its square.
+export function plotLatLon(entry, centres) {
+  if (!centres) return [entry.lat, entry.lon];
+  const off = centreOffset(entry.grid);
+  return [entry.lat + off.lat, Math.min(180, entry.lon + off.lon)];
+}
+
+export function placeStations(entries, project, centres) {
+  const n = entries.length;
+  const xs = new Float32Array(n);
+  const ys = new Float32Array(n);
+  for (let i = 0; i < n; i += 1) {
+    const [lat, lon] = plotLatLon(entries[i], centres);
+    const p = project([lon, lat]);
+    xs[i] = p[0];
+    ys[i] = p[1];
+  }
+  return { xs, ys };
+}
+
+// The reference as drawn, or null when there is none; `usable` is false
+// when it has no position.
+export function placeReference(entry, project, centres) {
+  if (!entry) return null;
+  const usable = hasPosition(entry.grid, entry.lat, entry.lon);
+  const [lat, lon] = plotLatLon(entry, centres);
+  const p = project([lon, lat]);
+  return { entry, usable, lat, lon, x: p[0], y: p[1] };
+}

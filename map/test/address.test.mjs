@@ -1,0 +1,58 @@
+// Which station list the page's own address asks for, from Node.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { displayPath, requestedData } from '../src/data-url.js';
+
+const q = (fileUrl) => `?data=${encodeURIComponent(fileUrl)}`;
+
+test('a .js file on this computer is taken, from the query or the fragment', () => {
+  const cases = [
+    // search, hash, url, path
+    [q('file:///home/ham/spotdeskdata.js'), '', 'file:///home/ham/spotdeskdata.js', '/home/ham/spotdeskdata.js'],
+    ['', `#${q('file:///home/ham/spotdeskdata.js').slice(1)}`, 'file:///home/ham/spotdeskdata.js', '/home/ham/spotdeskdata.js'],
+    // Escapes of the file URL itself survive the outer encoding.
+    [q('file:///home/h%20m/a+b/x.JS'), '', 'file:///home/h%20m/a+b/x.JS', '/home/h m/a+b/x.JS'],
+    [q('file:///C:/Users/Ham/Quarnel/spotdeskdata.js'), '', 'file:///C:/Users/Ham/Quarnel/spotdeskdata.js',
+      'C:\\Users\\Ham\\Quarnel\\spotdeskdata.js'],
+    [q('file://server/share/spotdeskdata.js'), '', 'file://server/share/spotdeskdata.js', '\\\\server\\share\\spotdeskdata.js'],
+    // Left unencoded it still reads.
+    ['?data=file:///home/ham/spotdeskdata.js', '', 'file:///home/ham/spotdeskdata.js', '/home/ham/spotdeskdata.js'],
+    // The query wins over the fragment; other parameters are ignored.
+    [`?x=1&${q('file:///a/one.js').slice(1)}`, `#${q('file:///a/two.js').slice(1)}`, 'file:///a/one.js', '/a/one.js'],
+  ];
+  for (const [search, hash, url, path] of cases) {
+    assert.deepEqual(requestedData(search, hash), { kind: 'file', url, path }, `${search} ${hash}`);
+  }
+});
+
+test('anything else is refused with a reason, and no data asked for is none', () => {
+  const cases = [
+    [q('http://example.com/spotdeskdata.js'), /not a file on this computer/],
+    [q('https://example.com/x.js'), /not a file on this computer/],
+    [q('javascript:alert(1)//.js'), /not a file on this computer/],
+    [q('data:text/javascript,window.x=1;//.js'), /not a file on this computer/],
+    [q('file:///home/ham/spotdeskdata.txt'), /does not name a \.js file/],
+    [q('file:///home/ham/'), /does not name a \.js file/],
+    [q('file:///home/ham/x.js?y=1'), /no "\?" or "#" part/],
+    [q('file:///home/ham/x.js#y'), /no "\?" or "#" part/],
+    [q('spotdeskdata.js'), /not a file:\/\/ address/],
+    [q('/home/ham/spotdeskdata.js'), /not a file:\/\/ address/],
+    ['?data=', /no file is named/],
+    ['', '#data=', /no file is named/],
+  ].map((c) => (c.length === 2 ? [c[0], '', c[1]] : c));
+  for (const [search, hash, reason] of cases) {
+    const got = requestedData(search, hash);
+    assert.equal(got.kind, 'bad', `${search}${hash}`);
+    assert.match(got.reason, reason, `${search}${hash}`);
+  }
+  assert.equal(requestedData(q('http://x/a.js'), '').given, 'http://x/a.js');
+  assert.equal(requestedData(`?data=${'a'.repeat(1000)}`, '').given.length, 301);
+  for (const [search, hash] of [['', ''], ['?x=1', '#top'], ['?', '#']]) {
+    assert.deepEqual(requestedData(search, hash), { kind: 'none' });
+  }
+});
+
+test('paths are shown as their owner writes them', () => {
+  assert.equal(displayPath(new URL('file:///tmp/%C3%A9t%C3%A9/a.js')), '/tmp/été/a.js');
+  assert.equal(displayPath(new URL('file:///tmp/100%25/a.js')), '/tmp/100%/a.js');
+});
