@@ -18,7 +18,7 @@ struct DateCellShading {
 
 // The cell at column, row holding cell, judged against now. Only the update
 // date column from row 2 on is shaded: row 1 keeps the grid's own drawing,
-// as the original did. A date the reader rejects is painted grey. scratch
+// deliberately. A date the reader rejects is painted grey. scratch
 // takes the rewritten text and keeps its memory between cells.
 DateCellShading ShadeDateCell(int column, int row, std::string_view cell, int recent_days,
                               const DateTimeParts& now, std::string& scratch);

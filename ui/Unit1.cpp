@@ -237,8 +237,10 @@ bool TForm1::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   // The window manager tells the frame's size only once it has framed the
   // window, which it reports as a move.
-  if (event->type() == QEvent::Move || event->type() == QEvent::WindowActivate)
+  if (event->type() == QEvent::Move || event->type() == QEvent::WindowActivate) {
     FitFrameToDesignSize();
+    InsistOnFramePosition();
+  }
   return handled;
 }
 
@@ -260,10 +262,33 @@ QPoint TForm1::FramePosition() const {
 // The frame's top-left, the point FramePosition saves: placing the client
 // there instead would move the window up by its title bar at every start.
 void TForm1::MoveFrameTo(QPoint where) {
-  if (windowHandle() != nullptr)
-    windowHandle()->setFramePosition(where);
-  else
+  if (windowHandle() == nullptr) {
     move(where);
+    return;
+  }
+  windowHandle()->setFramePosition(where);
+  // An X window manager that has not framed the window yet may still place
+  // it where it was first shown: ask again once the frame is known.
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    wanted_frame_position_ = where;
+    frame_requests_ = 0;
+    wanted_since_.start();
+  }
+}
+
+void TForm1::InsistOnFramePosition() {
+  if (!wanted_frame_position_ || windowHandle() == nullptr) return;
+  if (wanted_since_.elapsed() > 3000 || frame_requests_ >= 3) {
+    wanted_frame_position_.reset();  // the user, or the window manager, decides now
+    return;
+  }
+  if (windowHandle()->frameMargins().isNull()) return;
+  if (windowHandle()->framePosition() == *wanted_frame_position_) {
+    wanted_frame_position_.reset();
+    return;
+  }
+  ++frame_requests_;
+  windowHandle()->setFramePosition(*wanted_frame_position_);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 // sequence, shutdown, and the event handlers that wire each control to the core.
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +119,7 @@ class TForm1 : public QWidget {
   void FitFrameToDesignSize();
   QPoint FramePosition() const;
   void MoveFrameTo(QPoint where);
+  void InsistOnFramePosition();
 
   quarnel::EntryTable table_;
   quarnel::RunState state_;
@@ -129,8 +131,11 @@ class TForm1 : public QWidget {
   std::string date_buffer_;  // reused by every date cell painted
   quarnel::ExtractLocation location_;
   bool ask_for_extract_ = false;
-  QMargins fitted_frame_;             // the frame the client size was last fitted to
-  bool date_error_reported_ = false;  // once per extract
+  QMargins fitted_frame_;  // the frame the client size was last fitted to
+  std::optional<QPoint> wanted_frame_position_;
+  int frame_requests_ = 0;
+  QElapsedTimer wanted_since_;
+  bool date_error_reported_ = false;                      // once per extract
   std::optional<quarnel::DateTimeParts> version_time_;    // the program file's
   QString version_text_;                                  // as the caption shows it
   std::optional<quarnel::DateTimeParts> data_file_time_;  // the extract's
