@@ -1,16 +1,15 @@
 #include "map_script.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cmath>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "extract_loader.h"
+#include "file_size_limit.h"
 #include "fixed_format.h"
 #include "locator.h"
 #include "platform_error.h"
@@ -160,28 +159,6 @@ TEST_F(ExportFile, ExportingAgainReplacesTheFileAndLeavesNoTemporary) {
   EXPECT_EQ(Read(target_), "r=new Array(1);\r\n\r\nr[0]=new Array(\"VK2BB\",\"\",0.00,0.00);\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
 }
-
-// While it lives, no file this process writes may grow past limit bytes: a
-// write beyond fails with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) : old_handler_(std::signal(SIGXFSZ, SIG_IGN)) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lowered = old_;
-    lowered.rlim_cur = limit;
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*old_handler_)(int);
-};
 
 TEST_F(ExportFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   std::ofstream(target_) << "old good content";
