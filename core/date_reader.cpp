@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "platform_error.h"
 #include "text.h"
 
 namespace quarnel {
@@ -195,11 +194,6 @@ std::optional<DateTime> TryReadDateTime(std::string_view text, const RegionalSet
   if (!s.AtEnd() && !ScanTime(s, regional, parts.hour, parts.minute, parts.second))
     return std::nullopt;
   return EncodeDateTime(parts);
-}
-
-DateTime ReadDateTime(std::string_view text, const RegionalSettings& regional, int current_year) {
-  if (const auto value = TryReadDateTime(text, regional, current_year)) return *value;
-  throw ConversionError(InvalidDateTimeMessage(text));
 }
 
 std::string InvalidDateTimeMessage(std::string_view text) {

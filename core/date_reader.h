@@ -27,9 +27,7 @@ const RegionalSettings& ExtractDateSettings();
 std::optional<DateTime> TryReadDateTime(std::string_view text, const RegionalSettings& regional,
                                         int current_year);
 
-// As TryReadDateTime, raising ConversionError("'<text>' is not a valid date
-// and time") for a rejected text.
-DateTime ReadDateTime(std::string_view text, const RegionalSettings& regional, int current_year);
+// "'<text>' is not a valid date and time", the report of a rejected text.
 std::string InvalidDateTimeMessage(std::string_view text);
 
 // The age test of the date column: true when recent_days is greater than the

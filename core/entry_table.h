@@ -27,8 +27,8 @@ class EntryTable {
   // or columns.
   std::string_view Cell(int column, int row) const;
 
-  // One column's cells for fast passes: rows 0 .. rows - 1 are readable, any
-  // other row reads as empty.
+  // One column's cells for fast passes over rows 0 .. Rows() - 1. Unlike
+  // Cell, operator[] does not check the row: the caller keeps within Rows().
   class ColumnView {
    public:
     ColumnView(const char* bytes, const std::uint32_t* ends, int rows)

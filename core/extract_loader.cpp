@@ -166,6 +166,8 @@ std::string_view CleanEntryLine(std::string_view line, std::string& scratch) {
   if (tab >= 1 && tab <= 4) line.remove_prefix(tab);
 
   const bool has_quote = line.find('"') != std::string_view::npos;
+  // Deliberately lopsided: only a line holding "Approx:" in exactly that case
+  // is touched, but then every "approx:" in it goes, in any mix of case.
   const bool has_approx = Pos(kApprox, line) != 0;
   if (!has_quote && !has_approx) return line;
   scratch.assign(line);

@@ -71,15 +71,6 @@ class GrowableArray {
   void Reserve(std::size_t count) {
     if (count * sizeof(T) > block_.Bytes()) block_.Grow(count * sizeof(T));
   }
-  void PushBack(const T& value) {
-    if ((size_ + 1) * sizeof(T) > block_.Bytes()) block_.Grow((size_ + 1) * sizeof(T));
-    Data()[size_++] = value;
-  }
-  void Append(const T* values, std::size_t count) {
-    if (count == 0) return;
-    Reserve(size_ + count);
-    AppendUnchecked(values, count);
-  }
   // Only after Fits(count).
   void AppendUnchecked(const T* values, std::size_t count) {
     CopyBytes(reinterpret_cast<char*>(Data() + size_), reinterpret_cast<const char*>(values),

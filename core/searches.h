@@ -24,7 +24,10 @@ std::optional<int> FindCallsign(const EntryTable& table, const RunState& state,
 // The next entry whose locator, upper-cased and trimmed, begins with the
 // typed text upper-cased and trimmed. Starts at row 1 unless NextMode is set,
 // then at GridCursor; the row at GridCursor is examined at least once. Leaves
-// GridCursor one past the hit, or at RowCounter + 1 after a miss.
+// GridCursor one past the hit. After a miss (an empty text always misses) it
+// is two past the last row examined: RowCounter + 1, or the starting row + 2
+// when the search started at or past RowCounter - 1, so each further miss
+// there moves it on by two.
 std::optional<int> GridSearch(const EntryTable& table, RunState& state, std::string_view typed);
 
 }  // namespace quarnel

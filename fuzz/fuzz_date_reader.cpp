@@ -14,7 +14,6 @@
 #include "date_reader.h"
 #include "date_time.h"
 #include "fuzz_check.h"
-#include "platform_error.h"
 #include "regional_settings.h"
 
 namespace {
@@ -79,15 +78,6 @@ bool SameMoment(const quarnel::DateTimeParts& a, const quarnel::DateTimeParts& b
 void CheckRead(std::string_view text, const Setup& setup, int current_year) {
   const std::optional<quarnel::DateTime> value =
       quarnel::TryReadDateTime(text, setup.regional, current_year);
-
-  bool thrown = false;
-  try {
-    const quarnel::DateTime again = quarnel::ReadDateTime(text, setup.regional, current_year);
-    FUZZ_CHECK(value.has_value() && again == *value);
-  } catch (const quarnel::ConversionError&) {
-    thrown = true;
-  }
-  FUZZ_CHECK(thrown == !value.has_value());
   if (!value) return;
 
   const quarnel::DateTimeParts parts = quarnel::DecodeDateTime(*value);

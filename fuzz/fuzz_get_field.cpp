@@ -1,6 +1,6 @@
-// GetField against the plainest possible split, and GetFields against
-// GetField. Input: one delimiter byte, two bytes choosing the index, then
-// the text.
+// The reference GetField against the plainest possible split, and the
+// loader's GetFields against GetField. Input: one delimiter byte, two bytes
+// choosing the index, then the text.
 
 #include <climits>
 #include <cstddef>
@@ -11,6 +11,7 @@
 
 #include "fuzz_check.h"
 #include "get_field.h"
+#include "reference/get_field.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       index >= 1 && static_cast<std::size_t>(index) <= fields.size()
           ? std::string_view(fields[static_cast<std::size_t>(index) - 1])
           : std::string_view();
-  const std::string_view got = quarnel::GetField(text, delimiter, index);
+  const std::string_view got = quarnel::reference::GetField(text, delimiter, index);
   FUZZ_CHECK(got == expected);
   // The result is a view into the text, never a copy.
   if (!got.empty())
@@ -63,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string_view first[7];
   quarnel::GetFields(text, delimiter, first);
-  for (int i = 1; i <= 7; ++i) FUZZ_CHECK(first[i - 1] == quarnel::GetField(text, delimiter, i));
+  for (int i = 1; i <= 7; ++i)
+    FUZZ_CHECK(first[i - 1] == quarnel::reference::GetField(text, delimiter, i));
   return 0;
 }

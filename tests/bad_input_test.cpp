@@ -6,11 +6,9 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include <sys/resource.h>
-
 #include <cerrno>
-#include <csignal>
 
+#include "file_size_limit.h"
 #include "window_fixture.h"
 
 using quarnel::MessageBoxRequest;
@@ -28,22 +26,6 @@ QByteArray Garbage(qsizetype size, quint32 seed) {
   for (char& c : bytes) c = static_cast<char>(random.bounded(256));
   return bytes;
 }
-
-// Lowers the largest file this process may write, for its lifetime.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed process
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
- private:
-  rlimit saved_{};
-};
 
 }  // namespace
 
@@ -71,7 +53,7 @@ class BadInputTest : public QObject {
   void init() { f_.SetUp(); }
   void cleanup() { f_.TearDown(); }
 
-  void extracts_data() {
+  void damagedExtracts_data() {
     QTest::addColumn<QByteArray>("extract");
     QTest::addColumn<int>("rows");
     QTest::newRow("empty") << QByteArray() << 0;
@@ -83,7 +65,7 @@ class BadInputTest : public QObject {
     QTest::newRow("only NUL bytes") << QByteArray(4096, '\0') << 0;
   }
 
-  void extracts() {
+  void damagedExtracts() {
     QFETCH(QByteArray, extract);
     QFETCH(int, rows);
     WriteAll("spotdesk.txt", extract);

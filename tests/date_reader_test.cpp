@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform_error.h"
-
 namespace quarnel {
 namespace {
 
-TEST(RewriteDateCell, Cases) {
+TEST(RewriteDateCell, MonthNameBecomesItsNumberAndHyphensSlashes) {
   struct Case {
     const char* cell;
     const char* expected;
@@ -40,7 +38,7 @@ RegionalSettings Settings(const char* short_date, char date_sep, char time_sep =
   return r;
 }
 
-TEST(ReadDateTime, Cases) {
+TEST(TryReadDateTime, ReadsDateAndTimeByTheSettingsAndRejectsInvalidOnes) {
   const RegionalSettings dmy = Settings("dd/MM/yyyy", '/');
   const RegionalSettings mdy = Settings("M/d/yy", '/');
   const RegionalSettings ymd = Settings("yyyy-MM-dd", '-');
@@ -93,15 +91,6 @@ TEST(ReadDateTime, Cases) {
     if (c.valid) {
       EXPECT_EQ(*value, EncodeDateTime(c.expected)) << c.text;
     }
-  }
-}
-
-TEST(ReadDateTime, ARejectedTextRaisesTheConversionError) {
-  try {
-    ReadDateTime("12/03/2010:00", Settings("dd/MM/yyyy", '/'), 2026);
-    FAIL() << "no error";
-  } catch (const ConversionError& e) {
-    EXPECT_STREQ(e.what(), "'12/03/2010:00' is not a valid date and time");
   }
 }
 

@@ -1,5 +1,5 @@
-// The tuned loader against a plain one written straight from the rules, on
-// the sample extract, a generated one and lines made to hit every branch.
+// The tuned loader against the plain one in tests/reference, on the sample
+// extract, a generated one and lines made to hit every branch.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,122 +9,26 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "extract_loader.h"
+#include "reference/plain_loader.h"
 
 namespace quarnel {
 namespace {
 
-using Table = std::vector<std::vector<std::string>>;
-
-std::string PlainTrim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
-}
-
-std::vector<std::string> PlainSplit(const std::string& s, char d) {
-  std::vector<std::string> out(1);
-  for (char c : s) {
-    if (c == d)
-      out.emplace_back();
-    else
-      out.back() += c;
-  }
-  if (s.empty()) out.clear();
-  return out;
-}
-
-std::string Field(const std::vector<std::string>& fields, std::size_t n) {
-  return n <= fields.size() ? fields[n - 1] : std::string();
-}
-
-std::string PlainClean(std::string line) {
-  if (auto p = line.find("sponsor"); p != std::string::npos) line.erase(0, p + 7);
-  const auto tab = line.find('\t');
-  if (tab != std::string::npos && tab < 4) line.erase(0, tab + 1);
-  for (char& c : line)
-    if (c == '"') c = ' ';
-  if (line.find("Approx:") != std::string::npos) {
-    std::string out;
-    for (std::size_t i = 0; i < line.size();) {
-      std::string piece = line.substr(i, 7);
-      for (char& c : piece) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (piece == "APPROX:") {
-        out += ' ';
-        i += 7;
-      } else {
-        out += line[i++];
-      }
-    }
-    line = out;
-  }
-  return line;
-}
-
-// Returns the rows stored, heading first.
-Table PlainLoad(const std::string& bytes, std::string& ref_call, std::string& ref_grid) {
-  std::string text = bytes.substr(0, bytes.find('\x1A'));
-  std::vector<std::string> lines;
-  std::string current;
-  for (char c : text) {
-    if (c == '\n') {
-      lines.push_back(current);
-      current.clear();
-    } else if (c != '\r') {
-      current += c;
-    }
-  }
-  if (!current.empty()) lines.push_back(current);
-
-  Table rows;
-  std::size_t i = 0;
-  while (i < lines.size() && lines[i].find("Callsign") == std::string::npos) ++i;
-  if (i + 1 >= lines.size()) return rows;
-  const auto heading = PlainSplit(lines[i].substr(lines[i].find('C')), '\t');
-  const std::string h = Field(heading, 7);
-  const auto blank = h.find(' ');
-  ref_call = blank == std::string::npos ? "" : PlainTrim(h.substr(0, blank + 1));
-  rows.push_back({Field(heading, 1), Field(heading, 2), Field(heading, 3), Field(heading, 4),
-                  Field(heading, 6), "Distance", "Bearing (degrees)"});
-  for (++i; i < lines.size(); ++i) {
-    const std::string line = PlainClean(lines[i]);
-    auto f = PlainSplit(line, '\t');
-    for (auto& field : f) field = PlainTrim(field);
-    const std::string f7 = Field(f, 7);
-    const auto at = f7.find('@');
-    std::string bearing = at == std::string::npos ? f7 : PlainTrim(f7.substr(at + 1));
-    if (!bearing.empty()) {
-      for (char& c : bearing)
-        if (!std::isdigit(static_cast<unsigned char>(c))) c = ' ';
-      bearing = PlainTrim(bearing) + "\xB0";
-    }
-    const std::string third = Field(f, 3);
-    rows.push_back({Field(f, 1), Field(f, 2),
-                    third.find("Profile") != std::string::npos ? "** Invalid **" : third,
-                    Field(f, 4), Field(f, 6),
-                    at == std::string::npos ? "" : PlainTrim(f7.substr(0, at)), bearing});
-    if (PlainTrim(ref_call) == rows.back()[0]) ref_grid = rows.back()[3];
-    if (line.size() < 30) break;
-  }
-  return rows;
-}
-
 void ExpectSameAsPlain(const std::string& bytes) {
-  std::string ref_call, ref_grid;
-  const Table expected = PlainLoad(bytes, ref_call, ref_grid);
+  const reference::PlainLoad expected = reference::PlainLoadOf(bytes, "");
   EntryTable table;
   RunState state;
   MemorySource source(bytes);
   LoadExtract(source, table, state);
-  ASSERT_EQ(state.RowCounter, static_cast<int>(expected.size()));
-  EXPECT_EQ(state.RefCall, ref_call);
-  EXPECT_EQ(state.RefGrid, ref_grid);
+  ASSERT_EQ(state.RowCounter, expected.row_counter);
+  ASSERT_EQ(expected.rows.size(), static_cast<std::size_t>(expected.row_counter));
+  EXPECT_EQ(state.RefCall, expected.ref_call);
+  EXPECT_EQ(state.RefGrid, expected.ref_grid);
   for (int r = 0; r < state.RowCounter; ++r)
     for (int c = 0; c < EntryTable::kColumnCount; ++c)
-      ASSERT_EQ(table.Cell(c, r), expected[r][c]) << "row " << r << " column " << c;
+      ASSERT_EQ(table.Cell(c, r), expected.rows[r][c]) << "row " << r << " column " << c;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -2,40 +2,49 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string_view>
+
+#include "reference/get_field.h"
+
 namespace quarnel {
 namespace {
 
-TEST(GetField, FieldsBetweenDelimiters) {
+// GetFields for every number of fields asked for, against the table and the
+// one-field reference GetField.
+TEST(GetFields, SplitsAtEachDelimiterWithoutTrimmingAndEmptiesMissingFields) {
+  constexpr std::size_t kMost = 5;
   struct Case {
-    const char* text;
-    int index;
-    const char* expected;
+    std::string_view text;
+    char delimiter;
+    std::array<std::string_view, kMost> expected;
   };
   for (const Case& c : {
-           Case{"a\tb\tc", 1, "a"},
-           Case{"a\tb\tc", 2, "b"},
-           Case{"a\tb\tc", 3, "c"},
-           Case{"a\tb\tc", 4, ""},
-           Case{"a\tb\tc", 0, ""},
-           Case{"a\t\tc", 2, ""},  // empty between two delimiters
-           Case{"a\tb\t", 3, ""},  // empty after the last delimiter
-           Case{"\tb", 1, ""},
-           Case{"\tb", 2, "b"},
-           Case{" a \t b ", 2, " b "},  // nothing trimmed
-           Case{"", 1, ""},
-           Case{"abc", 1, "abc"},
-           Case{"abc", 2, ""},
+           Case{"a\tb\tc", '\t', {"a", "b", "c", "", ""}},
+           Case{"a\t\tc", '\t', {"a", "", "c", "", ""}},  // empty between two delimiters
+           Case{"a\tb\t", '\t', {"a", "b", "", "", ""}},  // empty after the last delimiter
+           Case{"\tb", '\t', {"", "b", "", "", ""}},
+           Case{" a \t b ", '\t', {" a ", " b ", "", "", ""}},  // nothing trimmed
+           Case{"", '\t', {"", "", "", "", ""}},                // empty text has no fields
+           Case{"abc", '\t', {"abc", "", "", "", ""}},
+           Case{"1@2@3@4@5@6", '@', {"1", "2", "3", "4", "5"}},  // more fields than asked for
        }) {
-    EXPECT_EQ(GetField(c.text, '\t', c.index), c.expected) << c.text << " #" << c.index;
+    for (std::size_t asked = 0; asked <= kMost; ++asked) {
+      SCOPED_TRACE(::testing::Message() << "'" << c.text << "', " << asked << " asked");
+      std::array<std::string_view, kMost> fields;
+      fields.fill("stale");  // every field asked for is written, no other
+      GetFields(c.text, c.delimiter, std::span(fields.data(), asked));
+      for (std::size_t i = 0; i < kMost; ++i) {
+        if (i >= asked) {
+          EXPECT_EQ(fields[i], "stale") << "#" << i + 1;
+          continue;
+        }
+        EXPECT_EQ(fields[i], c.expected[i]) << "#" << i + 1;
+        EXPECT_EQ(fields[i], reference::GetField(c.text, c.delimiter, static_cast<int>(i) + 1))
+            << "#" << i + 1;
+      }
+    }
   }
-  EXPECT_EQ(GetField("1@2@3", '@', 3), "3");
-}
-
-TEST(GetField, GetFieldsAgreesWithGetField) {
-  const std::string_view text = "f1\tf2\t\tf4\tf5";
-  std::string_view fields[7];
-  GetFields(text, '\t', fields);
-  for (int i = 1; i <= 7; ++i) EXPECT_EQ(fields[i - 1], GetField(text, '\t', i)) << i;
 }
 
 }  // namespace

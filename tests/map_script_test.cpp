@@ -10,6 +10,7 @@
 
 #include "extract_loader.h"
 #include "extract_location.h"
+#include "file_size_limit.h"
 #include "fixed_format.h"
 #include "locator.h"
 #include "platform_error.h"
@@ -17,7 +18,7 @@
 namespace quarnel {
 namespace {
 
-TEST(GridToLatLon, Vectors) {
+TEST(GridToLatLon, SouthWestCornerOfTheSquareInDegrees) {
   struct Case {
     const char* locator;
     double latitude, longitude;
@@ -34,8 +35,9 @@ TEST(GridToLatLon, Vectors) {
            Case{"QF22L", -38, 144 + 11 * 5 / 60.0},
            Case{"QF2", 0, 0},
            Case{"", 0, 0},
-           Case{"!!!!", ('!' - 'A') * 10.0 + ('!' - '0') - 90,
-                ('!' - 'A') * 20.0 + ('!' - '0') * 2.0 - 180},
+           // Characters outside the alphabet count by their codes ('!' is 33):
+           // (33 - 65) * 10 + (33 - 48) - 90, (33 - 65) * 20 + (33 - 48) * 2 - 180.
+           Case{"!!!!", -425, -850},
        }) {
     const LatLon p = GridToLatLon(c.locator);
     EXPECT_DOUBLE_EQ(p.latitude, c.latitude) << c.locator;
@@ -45,7 +47,7 @@ TEST(GridToLatLon, Vectors) {
   EXPECT_NEAR(GridToLatLon("RR99XX").latitude, 89.9583333, 1e-6);
 }
 
-TEST(AppendFixed2, Cases) {
+TEST(AppendFixed2, RoundsHalvesAwayFromZeroToTwoDecimals) {
   struct Case {
     double value;
     const char* expected;
@@ -159,7 +161,19 @@ TEST_F(ExportFile, ExportingAgainReplacesTheFileAndLeavesNoTemporary) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
 }
 
-TEST_F(ExportFile, AFailedExportKeepsTheOldFile) {
+TEST_F(ExportFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+  std::ofstream(target_) << "old good content";
+  EntryTable table;
+  RunState state;
+  {
+    const FileSizeLimit limit(8);  // the script is longer
+    EXPECT_THROW(ExportMapScript(target_, table, state), IoError);
+  }
+  EXPECT_EQ(Read(target_), "old good content");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+}
+
+TEST_F(ExportFile, AFailedRenameKeepsTheTargetAndLeavesNoTemporary) {
   // The target's name is taken by a folder: the rename fails after the
   // temporary has been written, and the temporary must go.
   std::filesystem::create_directory(target_);
@@ -173,13 +187,17 @@ TEST_F(ExportFile, AFailedExportKeepsTheOldFile) {
   }
   EXPECT_TRUE(std::filesystem::is_directory(target_));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+}
 
-  // And a folder that takes no new file at all.
-  std::filesystem::remove(target_);
-  std::ofstream(target_) << "old good content";
-  EXPECT_THROW(ExportMapScript((folder_ / "missing" / kMapScriptFileName).string(), table, state),
-               IoError);
-  EXPECT_EQ(Read(target_), "old good content");
+TEST_F(ExportFile, AMissingFolderIsReportedAsFileNotFound) {
+  EntryTable table;
+  RunState state;
+  try {
+    ExportMapScript((folder_ / "missing" / kMapScriptFileName).string(), table, state);
+    FAIL() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_STREQ(e.what(), "File not found");
+  }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct Fixture {
   }
 };
 
-TEST(CallsignSearch, Cases) {
+TEST(CallsignSearch, FirstCallsignBeginningWithTheTrimmedTextPrefixJoinedFirst) {
   const Fixture f({"VK2XX", "ZL3AB", "VK3ABD ", "VK3ABC", "3ABZ", "VK 3AB"},
                   {"", "", "", "", "", ""});
   struct Case {
