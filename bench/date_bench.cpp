@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "date_reader.h"
+#include "dates/date_reader.h"
 #include "extract_fixture.h"
 #include "loaded_table.h"
+#include "table/columns.h"
 
 namespace quarnel::bench {
 namespace {
@@ -16,7 +17,7 @@ void BM_DateCell(benchmark::State& state) {
   RegionalSettings regional;
   regional.ShortDateFormat = "dd/MM/yyyy";
   const DateTime now = EncodeDateTime({2026, 12, 15, 12, 0, 0, 0});
-  const EntryTable::ColumnView dates = loaded.table.Column(4);
+  const EntryTable::ColumnView dates = loaded.table.Column(quarnel::kUpdatedColumn);
   std::string buffer;
   std::int64_t recent = 0;
   for (auto _ : state) {

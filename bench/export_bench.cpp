@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "atomic_file.h"
+#include "export/map_script.h"
 #include "extract_fixture.h"
 #include "loaded_table.h"
-#include "map_script.h"
+#include "platform/atomic_file.h"
 
 namespace quarnel::bench {
 namespace {

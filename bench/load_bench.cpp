@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "extract_file.h"
 #include "extract_fixture.h"
-#include "extract_loader.h"
+#include "table/extract_file.h"
+#include "table/extract_loader.h"
 
 namespace quarnel::bench {
 namespace {

@@ -3,9 +3,9 @@
 #include <map>
 #include <memory>
 
-#include "extract_file.h"
 #include "extract_fixture.h"
-#include "extract_loader.h"
+#include "table/extract_file.h"
+#include "table/extract_loader.h"
 
 namespace quarnel::bench {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entry_table.h"
-#include "run_state.h"
+#include "table/entry_table.h"
+#include "table/run_state.h"
 
 namespace quarnel::bench {
 

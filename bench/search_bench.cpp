@@ -2,7 +2,8 @@
 
 #include "extract_fixture.h"
 #include "loaded_table.h"
-#include "searches.h"
+#include "search/searches.h"
+#include "table/columns.h"
 
 namespace quarnel::bench {
 namespace {
@@ -33,7 +34,7 @@ void BM_FirstSearchAfterLoad(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     EntryTable copy;  // a fresh table has no keys yet
-    const EntryTable::ColumnView calls = loaded.table.Column(0);
+    const EntryTable::ColumnView calls = loaded.table.Column(quarnel::kCallsignColumn);
     for (int r = 0; r < calls.Rows(); ++r) copy.WriteRow(r, {calls[r], "", "", "", "", "", ""});
     copy.SetRowCount(calls.Rows());
     state.ResumeTiming();

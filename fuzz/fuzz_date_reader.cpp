@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "date_format.h"
-#include "date_reader.h"
-#include "date_time.h"
+#include "dates/date_format.h"
+#include "dates/date_reader.h"
+#include "dates/date_time.h"
+#include "dates/regional_settings.h"
 #include "fuzz_check.h"
-#include "regional_settings.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <string_view>
 #include <vector>
 
-#include "entry_table.h"
-#include "fixed_format.h"
+#include "export/fixed_format.h"
+#include "export/locator.h"
+#include "export/map_script.h"
 #include "fuzz_check.h"
-#include "locator.h"
-#include "map_script.h"
-#include "run_state.h"
+#include "table/entry_table.h"
+#include "table/run_state.h"
 
 namespace {
 

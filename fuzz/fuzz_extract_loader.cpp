@@ -9,12 +9,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "entry_table.h"
-#include "extract_loader.h"
 #include "fuzz_check.h"
-#include "line_reader.h"
 #include "reference/plain_loader.h"
-#include "run_state.h"
+#include "table/entry_table.h"
+#include "table/extract_loader.h"
+#include "table/line_reader.h"
+#include "table/run_state.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "get_field.h"
 #include "reference/get_field.h"
+#include "text/get_field.h"
 
 namespace {
 

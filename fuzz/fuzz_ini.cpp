@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "ini_file.h"
-#include "ini_value.h"
-#include "platform_error.h"
+#include "platform/platform_error.h"
+#include "settings/ini_file.h"
+#include "settings/ini_value.h"
 
 namespace {
 

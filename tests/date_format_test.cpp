@@ -1,4 +1,4 @@
-#include "date_format.h"
+#include "dates/date_format.h"
 
 #include <gtest/gtest.h>
 

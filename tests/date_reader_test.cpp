@@ -1,4 +1,4 @@
-#include "date_reader.h"
+#include "dates/date_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "date_shading.h"
+#include "dates/date_shading.h"
 
 #include <gtest/gtest.h>
 
-#include "columns.h"
-#include "date_format.h"
-#include "date_reader.h"
+#include "dates/date_format.h"
+#include "dates/date_reader.h"
+#include "table/columns.h"
 
 namespace quarnel {
 namespace {

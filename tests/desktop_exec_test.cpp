@@ -1,4 +1,4 @@
-#include "desktop_exec.h"
+#include "desktop/desktop_exec.h"
 
 #include <gtest/gtest.h>
 

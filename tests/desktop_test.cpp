@@ -13,8 +13,8 @@
 #include <QUrlQuery>
 #include <QtTest>
 
-#include "command_line.h"
-#include "extract_location.h"
+#include "desktop/command_line.h"
+#include "desktop/extract_location.h"
 #include "window_fixture.h"
 
 namespace {

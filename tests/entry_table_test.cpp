@@ -1,8 +1,8 @@
-#include "entry_table.h"
+#include "table/entry_table.h"
 
 #include <gtest/gtest.h>
 
-#include "platform_error.h"
+#include "platform/platform_error.h"
 
 namespace quarnel {
 namespace {

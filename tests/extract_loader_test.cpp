@@ -1,4 +1,4 @@
-#include "extract_loader.h"
+#include "table/extract_loader.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "extract_loader.h"
 #include "reference/plain_loader.h"
+#include "table/extract_loader.h"
 
 namespace quarnel {
 namespace {

@@ -1,4 +1,4 @@
-#include "file_system.h"
+#include "platform/file_system.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "atomic_file.h"
-#include "extract_location.h"
-#include "platform_error.h"
+#include "desktop/extract_location.h"
+#include "platform/atomic_file.h"
+#include "platform/platform_error.h"
 
 namespace quarnel {
 namespace {

@@ -1,4 +1,4 @@
-#include "get_field.h"
+#include "text/get_field.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "line_reader.h"
+#include "table/line_reader.h"
 
 #include <gtest/gtest.h>
 

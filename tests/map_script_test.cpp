@@ -1,4 +1,4 @@
-#include "map_script.h"
+#include "export/map_script.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,12 +8,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "extract_loader.h"
-#include "extract_location.h"
+#include "desktop/extract_location.h"
+#include "export/fixed_format.h"
+#include "export/locator.h"
 #include "file_size_limit.h"
-#include "fixed_format.h"
-#include "locator.h"
-#include "platform_error.h"
+#include "platform/platform_error.h"
+#include "table/extract_loader.h"
 
 namespace quarnel {
 namespace {

@@ -1,4 +1,4 @@
-#include "searches.h"
+#include "search/searches.h"
 
 #include <gtest/gtest.h>
 

@@ -14,10 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ini_file.h"
-#include "ini_value.h"
-#include "platform_error.h"
-#include "settings_path.h"
+#include "platform/platform_error.h"
+#include "settings/ini_file.h"
+#include "settings/ini_value.h"
+#include "settings/settings_path.h"
 
 namespace quarnel {
 namespace {

@@ -4,8 +4,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "date_format.h"
-#include "platform_error.h"
+#include "dates/date_format.h"
+#include "platform/platform_error.h"
 #include "window_fixture.h"
 
 using quarnel::MessageBoxRequest;

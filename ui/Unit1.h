@@ -14,12 +14,12 @@
 #include <optional>
 #include <string>
 
-#include "date_time.h"
-#include "entry_table.h"
+#include "dates/date_time.h"
+#include "dates/regional_settings.h"
+#include "desktop/extract_location.h"
 #include "entry_table_model.h"
-#include "extract_location.h"
-#include "regional_settings.h"
-#include "run_state.h"
+#include "table/entry_table.h"
+#include "table/run_state.h"
 
 class QStyleOptionViewItem;
 

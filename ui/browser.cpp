@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "desktop_exec.h"
-#include "platform_error.h"
+#include "desktop/desktop_exec.h"
+#include "platform/platform_error.h"
 
 namespace quarnel {
 

@@ -4,7 +4,7 @@
 
 #include <QAbstractTableModel>
 
-#include "entry_table.h"
+#include "table/entry_table.h"
 
 namespace quarnel {
 

@@ -6,8 +6,8 @@
 #include "Unit1.h"
 #include "app_services.h"
 #include "application.h"
-#include "command_line.h"
-#include "extract_location.h"
+#include "desktop/command_line.h"
+#include "desktop/extract_location.h"
 
 namespace {
 

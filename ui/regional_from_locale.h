@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "regional_settings.h"
+#include "dates/regional_settings.h"
 
 namespace quarnel {
 

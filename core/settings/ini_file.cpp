@@ -1,4 +1,4 @@
-#include "ini_file.h"
+#include "settings/ini_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <utility>
 
-#include "atomic_file.h"
-#include "file_system.h"
-#include "ini_value.h"
-#include "platform_error.h"
-#include "text.h"
+#include "platform/atomic_file.h"
+#include "platform/file_system.h"
+#include "platform/platform_error.h"
+#include "settings/ini_value.h"
+#include "text/text.h"
 
 namespace quarnel {
 namespace {

@@ -1,4 +1,4 @@
-#include "ini_value.h"
+#include "settings/ini_value.h"
 
 namespace quarnel {
 namespace {

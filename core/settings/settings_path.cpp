@@ -1,4 +1,4 @@
-#include "settings_path.h"
+#include "settings/settings_path.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "file_system.h"
+#include "platform/file_system.h"
 
 namespace quarnel {
 namespace {

@@ -1,0 +1,26 @@
+#pragma once
+// Which background the grid paints under a cell: update dates younger than
+// the chosen window are light grey, older ones grey.
+
+#include <string>
+#include <string_view>
+
+#include "dates/date_time.h"
+
+namespace quarnel {
+
+enum class DateShade { kNone, kGrey, kLightGrey };
+
+struct DateCellShading {
+  DateShade shade = DateShade::kNone;
+  bool unreadable = false;  // the rewritten text (left in scratch) is no date
+};
+
+// The cell at column, row holding cell, judged against now. Only the update
+// date column from row 2 on is shaded: row 1 keeps the grid's own drawing,
+// deliberately. A date the reader rejects is painted grey. scratch
+// takes the rewritten text and keeps its memory between cells.
+DateCellShading ShadeDateCell(int column, int row, std::string_view cell, int recent_days,
+                              const DateTimeParts& now, std::string& scratch);
+
+}  // namespace quarnel

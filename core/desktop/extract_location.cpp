@@ -1,0 +1,32 @@
+#include "desktop/extract_location.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/file_system.h"
+#include "platform/platform_error.h"
+
+namespace quarnel {
+
+ExtractLocation LocateExtract(const std::optional<std::string>& path) {
+  if (!path) return {};
+  ExtractLocation location;
+  location.named = true;
+  location.extract = AbsolutePath(*path);
+  if (IsFolder(location.extract)) location.extract = JoinPath(location.extract, kExtractFileName);
+  location.script = JoinPath(FolderOf(location.extract), kMapScriptFileName);
+  return location;
+}
+
+std::string MissingNamedExtractMessage(const std::string& path) {
+  struct stat st {};
+  // FileExists said no: it is missing, out of reach, or a folder.
+  const std::string reason =
+      ::stat(path.c_str(), &st) != 0 ? IoErrorMessage(errno) : "it is a folder";
+  std::string message = "Could not open the Spotdesk extract \"";
+  message.append(path).append("\": ").append(reason).append(". Aborting");
+  return message;
+}
+
+}  // namespace quarnel

@@ -1,0 +1,51 @@
+#include "platform/growable_array.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+namespace quarnel {
+
+namespace {
+
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kFirstBytes = kPage;
+// Below this a huge page would cost more memory than the faults it saves.
+constexpr std::size_t kHugePagesFrom = std::size_t{4} << 20;
+
+std::size_t RoundUp(std::size_t bytes) {
+  return (bytes + kPage - 1) / kPage * kPage;
+}
+
+}  // namespace
+
+MappedBlock::MappedBlock(MappedBlock&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), bytes_(std::exchange(other.bytes_, 0)) {}
+
+MappedBlock& MappedBlock::operator=(MappedBlock&& other) noexcept {
+  if (this != &other) {
+    if (data_) ::munmap(data_, bytes_);
+    data_ = std::exchange(other.data_, nullptr);
+    bytes_ = std::exchange(other.bytes_, 0);
+  }
+  return *this;
+}
+
+MappedBlock::~MappedBlock() {
+  if (data_) ::munmap(data_, bytes_);
+}
+
+void MappedBlock::Grow(std::size_t bytes) {
+  const std::size_t wanted = RoundUp(std::max({bytes, bytes_ * 2, kFirstBytes}));
+  void* grown = data_ ? ::mremap(data_, bytes_, wanted, MREMAP_MAYMOVE)
+                      : ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE,
+                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (grown == MAP_FAILED) throw std::bad_alloc();
+  data_ = grown;
+  bytes_ = wanted;
+  if (bytes_ >= kHugePagesFrom) ::madvise(data_, bytes_, MADV_HUGEPAGE);
+}
+
+}  // namespace quarnel

@@ -1,0 +1,33 @@
+#pragma once
+// The extract opened for reading. The descriptor is closed when the object
+// goes, also when an error interrupts loading.
+
+#include <string>
+
+#include "platform/file_system.h"
+#include "table/line_reader.h"
+
+namespace quarnel {
+
+class InputFile : public ByteSource {
+ public:
+  // Throws IoError when the file cannot be opened, NotRegularFileError for
+  // anything but a regular file; never waits on a FIFO or device.
+  explicit InputFile(const std::string& path);
+  ~InputFile() override;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  std::size_t Read(char* buffer, std::size_t size) override;
+  std::size_t SizeHint() const override { return Size(); }
+  FileTime ModifiedTime() const;
+  std::size_t Size() const;
+
+  // Closes now, reporting a failure; the destructor closes quietly otherwise.
+  void Close();
+
+ private:
+  UniqueFd fd_;
+};
+
+}  // namespace quarnel
