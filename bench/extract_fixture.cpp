@@ -1,11 +1,14 @@
 #include "extract_fixture.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
+
+#include "extract_generator.h"
 
 namespace quarnel::bench {
 
@@ -43,10 +46,9 @@ const std::string& ExtractPath(long entries) {
   }
   cache.generated_in = TempFolder();
   const std::string path = (cache.generated_in / (std::to_string(entries) + ".txt")).string();
-  const std::string command = std::string("python3 '") + QUARNEL_MAKE_EXTRACT + "' --entries " +
-                              std::to_string(entries) + " --out '" + path + "'";
-  if (std::system(command.c_str()) != 0)
-    throw std::runtime_error("make-extract failed: " + command);
+  tools::ExtractOptions options;
+  options.entries = static_cast<std::uint64_t>(entries);
+  tools::WriteExtractFile(options, path);
   return cache.made.emplace(entries, path).first->second;
 }
 

@@ -2,14 +2,12 @@
 // extract, a generated one and lines made to hit every branch.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "extract_generator.h"
 #include "reference/plain_loader.h"
 #include "table/extract_loader.h"
 
@@ -66,15 +64,10 @@ TEST(LoaderAgainstPlainRules, LinesForEveryBranch) {
 }
 
 TEST(LoaderAgainstPlainRules, GeneratedExtract) {
-  const std::string tool = QUARNEL_MAKE_EXTRACT;
-  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "no generator at " << tool;
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("quarnel-reference-" + std::to_string(::getpid()) + ".txt");
-  const std::string command =
-      "python3 '" + tool + "' --entries 30000 --seed 3 --out '" + path.string() + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string bytes = ReadFile(path.string());
-  std::filesystem::remove(path);
+  tools::ExtractOptions options;
+  options.entries = 30000;
+  options.seed = 3;
+  const std::string bytes = tools::MakeExtract(options);
   // Large enough for the table to size itself from a sample and prefault.
   ASSERT_GT(bytes.size(), std::size_t{2} << 20);
   ExpectSameAsPlain(bytes);

@@ -197,7 +197,12 @@ std::optional<DateTime> TryReadDateTime(std::string_view text, const RegionalSet
 }
 
 std::string InvalidDateTimeMessage(std::string_view text) {
-  return "'" + std::string(text) + "' is not a valid date and time";
+  // Appended rather than "'" + std::string(text) + ..., which GCC 12 at -O3
+  // takes for an overlapping copy (-Wrestrict, a false positive).
+  std::string message(1, '\'');
+  message += text;
+  message += "' is not a valid date and time";
+  return message;
 }
 
 bool IsRecent(DateTime date, int recent_days, DateTime now) {

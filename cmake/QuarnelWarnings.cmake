@@ -1,0 +1,10 @@
+# Warning flags for the project's own targets only, so a consumer's or a
+# newer compiler's extra warnings never break a plain build; errors only when
+# asked (the project's scripts ask).
+option(QUARNEL_WERROR "Treat compiler warnings as errors" OFF)
+
+function(quarnel_warnings)
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${QUARNEL_WERROR}>:-Werror>)
+  endforeach()
+endfunction()
