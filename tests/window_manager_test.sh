@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The window under a real window manager (openbox on Xvfb): its outer size,
+# frame included, is the design's 810 x 511, and it comes back exactly where
+# it was closed, also after the user moved it.
+#
+#   tests/window_manager_test.sh QUARNEL-BINARY SAMPLE-EXTRACT
+set -euo pipefail
+binary=$(realpath "$1")
+sample=$(realpath "$2")
+for tool in Xvfb openbox xdotool xwininfo xprop; do
+  # 77: skipped, where the project's scripts have not installed them.
+  command -v "$tool" >/dev/null || { echo "missing $tool (Debian: xvfb openbox xdotool x11-utils)" >&2; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir "$work/config"
+cp "$sample" "$work/spotdesk.txt"
+export XDG_CONFIG_HOME="$work/config"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+# A display of our own; -displayfd says which one it got.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 10 number <&"$fd" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$number"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+# Openbox names itself on the root window once it manages windows.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+  sleep 0.1
+done
+sleep 1
+
+failed=0
+fail() {
+  echo "FAIL: $*" >&2
+  failed=1
+}
+
+# Starts the program, waits for its window and for the start-up to settle,
+# and sets window, frame_x, frame_y, frame_w and frame_h.
+start() {
+  (cd "$work" && exec "$binary") >"$work/app.log" 2>&1 &
+  app=$!
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$app" --name "Quarnel from Spotdesk" 2>/dev/null |
+      head -n 1) || true
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "no window; the program said:" >&2; cat "$work/app.log" "$work/openbox.log" >&2; exit 1; }
+  sleep 1.5
+  local x y w h extents left right top bottom
+  x=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
+  w=$(xwininfo -id "$window" | sed -n 's/.*Width: *//p')
+  h=$(xwininfo -id "$window" | sed -n 's/.*Height: *//p')
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r left right top bottom <<<"$extents"
+  frame_x=$((x - left)) frame_y=$((y - top))
+  frame_w=$((w + left + right)) frame_h=$((h + top + bottom))
+}
+
+# Closes it with the window manager's close key, as a user would.
+close() {
+  xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+  timeout 10 tail --pid="$app" -f /dev/null || fail "the program did not end on Alt+F4"
+}
+
+saved() {
+  sed -n "s/^$1=//p" "$work/config/quarnel.ini"
+}
+
+start
+[ "$frame_w x $frame_h" = "810 x 511" ] || fail "outer size $frame_w x $frame_h, not 810 x 511"
+[ "$frame_x,$frame_y" = "100,100" ] || fail "first start at $frame_x,$frame_y, not the default 100,100"
+xdotool windowmove "$window" 300 200
+sleep 0.5
+close
+moved_to="$(saved Boxleft),$(saved Boxtop)"
+
+for run in 2 3 4; do
+  start
+  [ "$frame_x,$frame_y" = "$moved_to" ] || fail "start $run at $frame_x,$frame_y, closed at $moved_to"
+  [ "$frame_w x $frame_h" = "810 x 511" ] || fail "start $run outer size $frame_w x $frame_h"
+  close
+  [ "$(saved Boxleft),$(saved Boxtop)" = "$moved_to" ] ||
+    fail "start $run saved $(saved Boxleft),$(saved Boxtop), not $moved_to"
+done
+[ "$moved_to" != "100,100" ] || fail "the move by the user was not saved"
+
+[ "$failed" -eq 0 ] && echo "window manager: 810 x 511 frame, reopened at $moved_to four times"
+exit "$failed"
