@@ -135,6 +135,19 @@ class WindowTest : public QObject {
     QCOMPARE(form.windowTitle(), title);
   }
 
+  void anUnreadableProgramDateStillLoadsTheExtract() {
+    WriteAll("spotdesk.txt", kHeading + kEntries);
+    WriteAll(f_.IniPath(), "[GENERAL]\nAutosearch=0\n");
+    TForm1 form;
+    form.SetProgramFile(QDir::current().absoluteFilePath("gone/quarnel"));
+    WindowFixture::Start(form);
+    QVERIFY2(f_.boxes.isEmpty(), qPrintable(f_.boxes.value(0).text));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Quarnel from Spotdesk Extract  -  Version :     "
+                                                "-:-    Reference :- VK3XYZ in  QF22mf"));
+    QCOMPARE(form.State().RowCounter, 4);
+    QVERIFY(!form.CheckBox1->isChecked());  // the settings were read too
+  }
+
   void draggingAColumnLineResizesTheColumn() {
     WriteAll("spotdesk.txt", kHeading + kEntries);
     TForm1 form;

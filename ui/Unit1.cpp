@@ -335,10 +335,16 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::FormActivate() {
   state_.RecentDays = 165;
-  version_time_ = LocalParts(FileModifiedTime(LocalPath(QCoreApplication::applicationFilePath())));
   version_text_.clear();
   setWindowTitle(windowTitle() + kVersionPrefix);
-  ShowVersionDate();
+  try {
+    version_time_ = LocalParts(FileModifiedTime(LocalPath(program_file_)));
+    ShowVersionDate();
+  } catch (const PlatformError&) {
+    // The program file replaced or gone (an upgrade while it runs): the
+    // caption goes without its date rather than the extract not loading.
+    version_time_.reset();
+  }
   state_.RefCall.clear();
   state_.RefGrid.clear();
   if (!FindExtractOrStop()) {
@@ -355,6 +361,10 @@ void TForm1::FormActivate() {
   Label3->hide();
   if (CheckBox2->isChecked()) Label3->show();
   Edit2->setFocus();
+}
+
+void TForm1::SetProgramFile(const QString& path) {
+  program_file_ = path;
 }
 
 void TForm1::SetStartOptions(ExtractLocation location, bool ask_for_extract) {

@@ -3,6 +3,7 @@
 // sequence, shutdown, and the event handlers that wire each control to the core.
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,9 @@ class TForm1 : public QWidget {
   // For tests: a page to open instead; an empty path ends the override.
   static void SetMapPageOverride(const QString& path);
 
+  // For tests: the file whose date the caption shows as the version.
+  void SetProgramFile(const QString& path);
+
   // For tests: the clock the date colouring measures ages against.
   void SetClock(std::function<quarnel::DateTimeParts()> clock) { clock_ = std::move(clock); }
 
@@ -130,6 +134,7 @@ class TForm1 : public QWidget {
   std::function<quarnel::DateTimeParts()> clock_ = quarnel::LocalNowParts;
   std::string date_buffer_;  // reused by every date cell painted
   quarnel::ExtractLocation location_;
+  QString program_file_ = QCoreApplication::applicationFilePath();
   bool ask_for_extract_ = false;
   QMargins fitted_frame_;  // the frame the client size was last fitted to
   std::optional<QPoint> wanted_frame_position_;
