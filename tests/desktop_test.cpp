@@ -139,11 +139,16 @@ class DesktopTest : public QObject {
     QVERIFY(!QFile::exists(f_.IniPath()));
   }
 
-  // A stand-in browser on PATH records what it is given.
+  // A stand-in browser on PATH records what it is given; then the real map
+  // page, where it has been built, is opened on that URL in Chromium.
   void showMapWritesTheScriptAndOpensThePageOnIt() {
     WriteAll("spotdesk.txt", kExtract);
     QVERIFY(QDir().mkpath("bin") && QDir().mkpath("page"));
-    WriteAll("page/index.html", "<!doctype html>");
+    const QString built_page = QStringLiteral(QUARNEL_BUILD_MAP_PAGE);
+    if (QFile::exists(built_page))
+      QVERIFY(QFile::copy(built_page, "page/index.html"));
+    else
+      WriteAll("page/index.html", "<!doctype html>");
     const QString log = QDir::current().absoluteFilePath("browser.log");
     WriteAll("bin/x-www-browser",
              "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(log) + "'\n");
@@ -170,6 +175,22 @@ class DesktopTest : public QObject {
     QCOMPARE(opened.toLocalFile(), QDir::current().absoluteFilePath("page/index.html"));
     const QUrl data(QUrlQuery(opened).queryItemValue("data", QUrl::FullyDecoded));
     QCOMPARE(data.toLocalFile(), QDir::current().absoluteFilePath("spotdeskdata.js"));
+
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (!QFile::exists(built_page) || chromium.isEmpty())
+      QSKIP("no built map page or no Chromium to open it in");
+    QProcess chrome;
+    chrome.start(
+        chromium,
+        {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+         "--disable-background-networking", "--disable-component-update", "--disable-sync",
+         "--user-data-dir=" + QDir::current().absoluteFilePath("profile"),
+         "--virtual-time-budget=5000", "--dump-dom", QString::fromUtf8(ReadAll(log).trimmed())});
+    QVERIFY(chrome.waitForFinished(60000));
+    const QString page = QString::fromUtf8(chrome.readAllStandardOutput());
+    QVERIFY2(
+        page.contains("3 stations from " + QDir::current().absoluteFilePath("spotdeskdata.js")),
+        qPrintable(page.left(2000)));
   }
 
   void screenReadersFindANameForEveryControl() {

@@ -58,14 +58,37 @@ start() {
     sleep 0.1
   done
   [ -n "$window" ] || { echo "no window; the program said:" >&2; cat "$work/app.log" "$work/openbox.log" >&2; exit 1; }
-  sleep 1.5
-  local x y w h extents left right top bottom
-  x=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
-  y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
-  w=$(xwininfo -id "$window" | sed -n 's/.*Width: *//p')
-  h=$(xwininfo -id "$window" | sed -n 's/.*Height: *//p')
-  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  read -r left right top bottom <<<"$extents"
+  # Framed, started up and settled: the same frame three times in a row.
+  local last= same=0
+  for _ in $(seq 100); do
+    sleep 0.2
+    measure || continue
+    if [ "$frame_x $frame_y $frame_w $frame_h" = "$last" ]; then
+      same=$((same + 1))
+      [ "$same" -ge 2 ] && return 0
+    else
+      same=0
+    fi
+    last="$frame_x $frame_y $frame_w $frame_h"
+  done
+  echo "the window never settled in a frame; the program said:" >&2
+  cat "$work/app.log" >&2
+  exit 1
+}
+
+# Sets frame_x, frame_y, frame_w and frame_h; fails until the window manager
+# has framed the window.
+measure() {
+  local info extents left right top bottom
+  info=$(xwininfo -id "$window") || return 1
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS) || return 1
+  [[ "$extents" == *=* ]] || return 1
+  read -r left right top bottom <<<"$(sed 's/.*= //; s/,//g' <<<"$extents")"
+  local x y w h
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/.*Width: *//p' <<<"$info")
+  h=$(sed -n 's/.*Height: *//p' <<<"$info")
   frame_x=$((x - left)) frame_y=$((y - top))
   frame_w=$((w + left + right)) frame_h=$((h + top + bottom))
 }
@@ -84,7 +107,7 @@ start
 [ "$frame_w x $frame_h" = "810 x 511" ] || fail "outer size $frame_w x $frame_h, not 810 x 511"
 [ "$frame_x,$frame_y" = "100,100" ] || fail "first start at $frame_x,$frame_y, not the default 100,100"
 xdotool windowmove "$window" 300 200
-sleep 0.5
+sleep 1
 close
 moved_to="$(saved Boxleft),$(saved Boxtop)"
 

@@ -100,6 +100,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), model_(new EntryTableModel(ta
   regional_ = RegionalFromLocale(QLocale());
   CreateControls();
   WireEvents();
+  connect(&frame_watch_, &QTimer::timeout, this, [this] {
+    FitFrameToDesignSize();
+    InsistOnFramePosition();
+    if (frame_watch_started_.elapsed() > 5000) frame_watch_.stop();
+  });
 }
 
 TForm1::~TForm1() {
@@ -296,6 +301,12 @@ void TForm1::showEvent(QShowEvent* event) {
   // Some desktops never activate a new window (focus-stealing prevention, no
   // window manager): start anyway once the window is up.
   QTimer::singleShot(0, this, [this] { StartOnce(); });
+  // X window managers report the frame when they get to it, and Qt raises
+  // no event for that alone: look for it for the first few seconds.
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && !frame_watch_.isActive()) {
+    frame_watch_started_.start();
+    frame_watch_.start(100);
+  }
 }
 
 void TForm1::StartOnce() {

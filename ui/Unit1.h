@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -140,6 +141,8 @@ class TForm1 : public QWidget {
   std::optional<QPoint> wanted_frame_position_;
   int frame_requests_ = 0;
   QElapsedTimer wanted_since_;
+  QTimer frame_watch_;
+  QElapsedTimer frame_watch_started_;
   bool date_error_reported_ = false;                      // once per extract
   std::optional<quarnel::DateTimeParts> version_time_;    // the program file's
   QString version_text_;                                  // as the caption shows it

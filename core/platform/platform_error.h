@@ -33,10 +33,4 @@ class NotRegularFileError : public PlatformError {
   explicit NotRegularFileError(const std::string& path);
 };
 
-// A text that could not be converted (for example a date that is not valid).
-class ConversionError : public PlatformError {
- public:
-  using PlatformError::PlatformError;
-};
-
 }  // namespace quarnel
