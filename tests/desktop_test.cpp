@@ -214,6 +214,20 @@ class DesktopTest : public QObject {
       QVERIFY2(!name(control).isEmpty(), control->objectName().toLatin1());
   }
 
+  // Screen readers take the boxes for alerts and read their caption and text.
+  void boxesAreAlertsWithTheirTexts() {
+    const auto box = quarnel::MakeMessageBox(
+        {QStringLiteral("File access denied."), quarnel::kApplicationTitle, QMessageBox::Critical},
+        nullptr);
+    box->show();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box.get());
+    QVERIFY(face != nullptr);
+    QCOMPARE(face->role(), QAccessible::AlertMessage);
+    QCOMPARE(face->text(QAccessible::Name), quarnel::kApplicationTitle);
+    QCOMPARE(face->text(QAccessible::Description), QStringLiteral("File access denied."));
+    box->close();
+  }
+
   void ctrlCCopiesTheCurrentRow() {
     WriteAll("spotdesk.txt", kExtract);
     TForm1 form;

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QStringDecoder>
 #include <QTimer>
+#include <memory>
 #include <new>
 
 #include "cp1252.h"
@@ -42,10 +43,18 @@ void ShowMessageBox(const MessageBoxRequest& request) {
     BoxHandler()(request);
     return;
   }
-  QMessageBox box(request.icon, request.caption, request.text, QMessageBox::Ok,
-                  QApplication::activeWindow());
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  const std::unique_ptr<QMessageBox> box = MakeMessageBox(request, QApplication::activeWindow());
+  box->exec();
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(request.icon, request.caption, request.text,
+                                           QMessageBox::Ok, parent);
+  box->setWindowModality(Qt::ApplicationModal);
+  // Read out by screen readers as an alert, with its caption as the name.
+  box->setAccessibleName(request.caption);
+  box->setAccessibleDescription(request.text);
+  return box;
 }
 
 QString WithFullStop(const QString& message) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quarnel {
@@ -20,6 +21,8 @@ struct MessageBoxRequest {
 
 // A modal box with an OK button only.
 void ShowMessageBox(const MessageBoxRequest& request);
+// The box ShowMessageBox shows, not yet shown.
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request, QWidget* parent);
 
 // The application's error display: the message with a full stop added unless
 // it already ends in one or in a character sorting before it, the
