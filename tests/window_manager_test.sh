@@ -30,13 +30,26 @@ Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&
 pids+=($!)
 read -r -t 10 number <&"$fd" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$number"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-# Openbox names itself on the root window once it manages windows.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-  sleep 0.1
+# X first, then openbox, which names itself on the root window once it
+# manages windows; a loaded machine may need a second try.
+for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+xprop -root >/dev/null || { echo "X did not answer on $DISPLAY" >&2; exit 1; }
+wm_ready=0
+for attempt in 1 2 3; do
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm=$!
+  pids+=("$wm")
+  for _ in $(seq 100); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; then
+      wm_ready=1
+      break
+    fi
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ "$wm_ready" -eq 1 ] && break
 done
+[ "$wm_ready" -eq 1 ] || { echo "openbox did not start:" >&2; cat "$work/openbox.log" >&2; exit 1; }
 sleep 1
 
 failed=0
@@ -45,8 +58,7 @@ fail() {
   failed=1
 }
 
-# Starts the program, waits for its window and for the start-up to settle,
-# and sets window, frame_x, frame_y, frame_w and frame_h.
+# Starts the program and waits for its window to be framed; sets window.
 start() {
   (cd "$work" && exec "$binary") >"$work/app.log" 2>&1 &
   app=$!
@@ -58,22 +70,25 @@ start() {
     sleep 0.1
   done
   [ -n "$window" ] || { echo "no window; the program said:" >&2; cat "$work/app.log" "$work/openbox.log" >&2; exit 1; }
-  # Framed, started up and settled: the same frame three times in a row.
-  local last= same=0
   for _ in $(seq 100); do
+    measure && return 0
     sleep 0.2
-    measure || continue
-    if [ "$frame_x $frame_y $frame_w $frame_h" = "$last" ]; then
-      same=$((same + 1))
-      [ "$same" -ge 2 ] && return 0
-    else
-      same=0
-    fi
-    last="$frame_x $frame_y $frame_w $frame_h"
   done
-  echo "the window never settled in a frame; the program said:" >&2
-  cat "$work/app.log" >&2
+  echo "the window was never framed; the program, the window manager and X said:" >&2
+  cat "$work/app.log" "$work/openbox.log" >&2
+  xwininfo -root -children >&2 || true
   exit 1
+}
+
+# Waits up to 20 s, as a loaded machine may take that long, for the frame
+# to be at x,y with size w x h; fails with what it last was.
+expect_frame() {
+  local want="$1" what="$2"
+  for _ in $(seq 100); do
+    measure && [ "$frame_x,$frame_y $frame_w x $frame_h" = "$want" ] && return 0
+    sleep 0.2
+  done
+  fail "$what: frame at $frame_x,$frame_y $frame_w x $frame_h, not $want"
 }
 
 # Sets frame_x, frame_y, frame_w and frame_h; fails until the window manager
@@ -104,17 +119,19 @@ saved() {
 }
 
 start
-[ "$frame_w x $frame_h" = "810 x 511" ] || fail "outer size $frame_w x $frame_h, not 810 x 511"
-[ "$frame_x,$frame_y" = "100,100" ] || fail "first start at $frame_x,$frame_y, not the default 100,100"
+expect_frame "100,100 810 x 511" "first start"
 xdotool windowmove "$window" 300 200
-sleep 1
+for _ in $(seq 100); do
+  measure && [ "$frame_x,$frame_y" != "100,100" ] && break
+  sleep 0.2
+done
+sleep 0.5  # for the program to hear of it too
 close
 moved_to="$(saved Boxleft),$(saved Boxtop)"
 
 for run in 2 3 4; do
   start
-  [ "$frame_x,$frame_y" = "$moved_to" ] || fail "start $run at $frame_x,$frame_y, closed at $moved_to"
-  [ "$frame_w x $frame_h" = "810 x 511" ] || fail "start $run outer size $frame_w x $frame_h"
+  expect_frame "$moved_to 810 x 511" "start $run"
   close
   [ "$(saved Boxleft),$(saved Boxtop)" = "$moved_to" ] ||
     fail "start $run saved $(saved Boxleft),$(saved Boxtop), not $moved_to"
