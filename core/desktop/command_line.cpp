@@ -14,10 +14,11 @@ std::optional<CommandLine::Action> InformationOption(std::string_view arg) {
   return std::nullopt;
 }
 
-CommandLine UsageError(std::string message) {
+// what, then the argument in quotes, as getopt words it.
+CommandLine UsageError(std::string_view what, std::string_view argument) {
   CommandLine line;
   line.action = CommandLine::Action::kUsageError;
-  line.error = std::move(message);
+  line.error.append(what).append(" '").append(argument).append("'");
   return line;
 }
 
@@ -37,12 +38,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (arg == "--file-dialog") {
         line.file_dialog = true;
       } else if (arg.starts_with("--")) {
-        return UsageError("unrecognized option '" + arg + "'");
+        return UsageError("unrecognized option", arg);
       } else {
-        return UsageError("invalid option -- '" + arg.substr(1, 1) + "'");
+        return UsageError("invalid option --", std::string_view(arg).substr(1, 1));
       }
     } else if (line.path) {
-      return UsageError("extra operand '" + arg + "'");
+      return UsageError("extra operand", arg);
     } else {
       line.path = arg;
     }

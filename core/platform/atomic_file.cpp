@@ -33,6 +33,14 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// ".name.": appended, as "." + std::string&& is taken by GCC 12 at -O3 for
+// an overlapping copy (-Wrestrict, a false positive).
+std::string TempPrefixOf(const std::string& target) {
+  std::string prefix(1, '.');
+  prefix.append(NameOf(target)).append(1, '.');
+  return prefix;
+}
+
 // ".name." then six letters or digits: the names CreateTempBeside makes.
 bool IsTempNameOf(std::string_view candidate, std::string_view prefix) {
   if (candidate.size() != prefix.size() + kSuffixLength || !candidate.starts_with(prefix))
@@ -46,7 +54,7 @@ bool IsTempNameOf(std::string_view candidate, std::string_view prefix) {
 // writer that was killed. Best effort, as a leftover does no harm.
 void RemoveStaleTemps(const std::string& target) {
   const std::string folder = FolderOf(target);
-  const std::string prefix = "." + NameOf(target) + ".";
+  const std::string prefix = TempPrefixOf(target);
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   const struct DirCloser {
@@ -70,7 +78,7 @@ void RemoveStaleTemps(const std::string& target) {
 // other new file of the user's would be.
 UniqueFd CreateTempBeside(const std::string& target, std::string& temp_path) {
   static std::atomic<std::uint64_t> counter{0};
-  const std::string prefix = JoinPath(FolderOf(target), "." + NameOf(target) + ".");
+  const std::string prefix = JoinPath(FolderOf(target), TempPrefixOf(target));
   // O_EXCL makes a guessed name harmless, so the names only need to differ.
   std::uint64_t seed =
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
