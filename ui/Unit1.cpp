@@ -100,10 +100,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), model_(new EntryTableModel(ta
   regional_ = RegionalFromLocale(QLocale());
   CreateControls();
   WireEvents();
+  // A window manager may also apply the first size after the fitted one.
   connect(&frame_watch_, &QTimer::timeout, this, [this] {
-    FitFrameToDesignSize();
+    FitFrameToDesignSize(true);
     InsistOnFramePosition();
-    if (frame_watch_started_.elapsed() > 5000) frame_watch_.stop();
+    if (frame_watch_started_.elapsed() > 10000) frame_watch_.stop();
   });
 }
 
@@ -251,13 +252,15 @@ bool TForm1::event(QEvent* event) {
 
 // The design size is the outer size, frame included, as on the platform the
 // layout was drawn for; without a frame the client area takes all of it.
-void TForm1::FitFrameToDesignSize() {
+void TForm1::FitFrameToDesignSize(bool insist) {
   const QWindow* window = windowHandle();
   if (window == nullptr || isMaximized() || isFullScreen()) return;
   const QMargins frame = window->frameMargins();
-  if (frame == fitted_frame_) return;
+  if (frame == fitted_frame_ && !insist) return;  // the user's size from now on
   fitted_frame_ = frame;
-  resize(kDesignWidth - frame.left() - frame.right(), kDesignHeight - frame.top() - frame.bottom());
+  const QSize client(kDesignWidth - frame.left() - frame.right(),
+                     kDesignHeight - frame.top() - frame.bottom());
+  if (size() != client) resize(client);
 }
 
 QPoint TForm1::FramePosition() const {
@@ -283,7 +286,7 @@ void TForm1::MoveFrameTo(QPoint where) {
 
 void TForm1::InsistOnFramePosition() {
   if (!wanted_frame_position_ || windowHandle() == nullptr) return;
-  if (wanted_since_.elapsed() > 3000 || frame_requests_ >= 3) {
+  if (wanted_since_.elapsed() > 10000 || frame_requests_ >= 3) {
     wanted_frame_position_.reset();  // the user, or the window manager, decides now
     return;
   }

@@ -121,7 +121,7 @@ class TForm1 : public QWidget {
   void ShowDataFileDate();
   bool FindExtractOrStop();
   void CopyCurrentRow();
-  void FitFrameToDesignSize();
+  void FitFrameToDesignSize(bool insist = false);
   QPoint FramePosition() const;
   void MoveFrameTo(QPoint where);
   void InsistOnFramePosition();
