@@ -4,8 +4,9 @@
 #include "extract_generator.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "table/extract_loader.h"
+#include "temp_folder.h"
 
 namespace quarnel {
 namespace {
@@ -219,14 +221,25 @@ TEST(ExtractGenerator, EntriesHaveTheExtractsShapeAndItsOddities) {
 
 class MakeExtractCommand : public ::testing::Test {
  protected:
+  void SetUp() override {
+#ifdef _WIN32
+    GTEST_SKIP() << "runs the command through a POSIX shell: its quoting, 2>/dev/null and "
+                    "wait status";
+#endif
+  }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // The command's exit status, its output in out().
   int Run(const std::string& arguments) {
+#ifdef _WIN32
+    static_cast<void>(arguments);
+    return -1;
+#else
     const std::string command = std::string("'") + QUARNEL_MAKE_EXTRACT + "' " + arguments + " >'" +
                                 Path("stdout") + "' 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   std::string Read(const std::string& name) const {
@@ -237,12 +250,7 @@ class MakeExtractCommand : public ::testing::Test {
   }
 
  private:
-  std::filesystem::path dir_ = [] {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("quarnel-make-extract-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
-  }();
+  std::filesystem::path dir_ = NewTempFolder("quarnel-make-extract-");
 };
 
 TEST_F(MakeExtractCommand, WritesWhatTheLibraryMakes) {

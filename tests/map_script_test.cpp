@@ -1,7 +1,6 @@
 #include "export/map_script.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -11,9 +10,15 @@
 #include "desktop/extract_location.h"
 #include "export/fixed_format.h"
 #include "export/locator.h"
-#include "file_size_limit.h"
 #include "platform/platform_error.h"
 #include "table/extract_loader.h"
+#include "temp_folder.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "file_size_limit.h"
+#endif
 
 namespace quarnel {
 namespace {
@@ -130,11 +135,7 @@ TEST(WriteMapScript, AHostileReferenceStaysInsideItsString) {
 class ExportFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("quarnel-export-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = NewTempFolder("quarnel-export-");
     target_ = (folder_ / kMapScriptFileName).string();
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -162,6 +163,10 @@ TEST_F(ExportFile, ExportingAgainReplacesTheFileAndLeavesNoTemporary) {
 }
 
 TEST_F(ExportFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file size limit for a process to make a write fail; "
+                  "AReplaceTheSystemRefusesKeepsTheOldFileAndLeavesNoTemporary covers it";
+#else
   std::ofstream(target_) << "old good content";
   EntryTable table;
   RunState state;
@@ -171,7 +176,31 @@ TEST_F(ExportFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   }
   EXPECT_EQ(Read(target_), "old good content");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+#endif
 }
+
+#ifdef _WIN32
+// Windows refuses to replace a file that another program holds open without
+// letting it be deleted: the write is whole, the replace fails.
+TEST_F(ExportFile, AReplaceTheSystemRefusesKeepsTheOldFileAndLeavesNoTemporary) {
+  std::ofstream(target_) << "old good content";
+  const HANDLE held = CreateFileW((folder_ / kMapScriptFileName).wstring().c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EntryTable table;
+  RunState state;
+  try {
+    ExportMapScript(target_, table, state);
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_STREQ(e.what(), "File access denied");
+  }
+  CloseHandle(held);
+  EXPECT_EQ(Read(target_), "old good content");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+}
+#endif
 
 TEST_F(ExportFile, AFailedRenameKeepsTheTargetAndLeavesNoTemporary) {
   // The target's name is taken by a folder: the rename fails after the

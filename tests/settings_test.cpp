@@ -1,6 +1,3 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +15,7 @@
 #include "settings/ini_file.h"
 #include "settings/ini_value.h"
 #include "settings/settings_path.h"
+#include "temp_folder.h"
 
 namespace quarnel {
 namespace {
@@ -95,11 +93,7 @@ TEST(IniValue, ParsesTheNumberForms) {
 
 class Settings : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char folder[] = "/tmp/quarnel_settings_XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
-  }
+  void SetUp() override { folder_ = NewTempFolder("quarnel_settings_").string(); }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::string PathOf(const std::string& name) const { return folder_ + "/" + name; }
@@ -251,15 +245,18 @@ TEST_F(Settings, WriteAppendsNewSection) {
   const std::string path = PathOf("made/deeper/quarnel.ini");
   IniFile(path).WriteString("S", "k", "v\nsecond line");
   EXPECT_EQ(ReadBytes(path), "[S]\nk=v\n");
-  struct stat info {};
-  ASSERT_EQ(stat(PathOf("made/deeper").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
+#ifndef _WIN32  // Windows folders take their parent's access list, not a mode
+  EXPECT_EQ(std::filesystem::status(PathOf("made/deeper")).permissions(),
+            std::filesystem::perms::owner_all);
+#endif
 }
 
 TEST_F(Settings, WrittenValuesReadBack) {
   const std::string path = PathOf("quarnel.ini");
   WriteBytes(path, "[S]\n");
-  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  using std::filesystem::perms;
+  const perms kept = perms::owner_read | perms::owner_write | perms::group_read;
+  std::filesystem::permissions(path, kept);
   IniFile ini(path);
   ini.WriteInteger("S", "neg", -2147483647 - 1);
   ini.WriteInteger("S", "pos", 12);
@@ -270,17 +267,21 @@ TEST_F(Settings, WrittenValuesReadBack) {
   EXPECT_TRUE(ini.ReadBool("S", "yes", false));
   EXPECT_FALSE(ini.ReadBool("S", "no", true));
 
-  struct stat info {};
-  ASSERT_EQ(stat(path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
+#ifndef _WIN32  // Windows files have a read-only flag, not a mode
+  EXPECT_EQ(std::filesystem::status(path).permissions(), kept);
+#endif
   EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"quarnel.ini"});
 }
 
 TEST_F(Settings, WriteThroughSymlinkUpdatesItsTarget) {
+#ifdef _WIN32
+  GTEST_SKIP() << "making a symbolic link on Windows takes a privilege (or developer mode) "
+                  "that an ordinary account and Wine lack";
+#endif
   const std::string real = PathOf("real.ini");
   const std::string link = PathOf("link.ini");
   WriteBytes(real, "[S]\nk=1\n");
-  ASSERT_EQ(symlink("real.ini", link.c_str()), 0);
+  std::filesystem::create_symlink("real.ini", link);
   IniFile(link).WriteString("S", "k", "2");
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadBytes(real), "[S]\nk=2\n");
@@ -290,7 +291,7 @@ TEST_F(Settings, WriteFailureLeavesEverythingAsItWas) {
   const std::string blocker = PathOf("plain_file");
   WriteBytes(blocker, "not a folder\n");
   const std::string folder_target = PathOf("folder.ini");
-  ASSERT_EQ(mkdir(folder_target.c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(folder_target));
   WriteBytes(folder_target + "/inside", "kept\n");
   const std::set<std::string> entries = FolderEntries(folder_);
 
@@ -308,31 +309,48 @@ TEST_F(Settings, WriteFailureLeavesEverythingAsItWas) {
   EXPECT_EQ(FolderEntries(folder_target), std::set<std::string>{"inside"});
 }
 
+// Sets (or, for nullptr, unsets) a variable of the process.
+void SetEnv(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value != nullptr ? value : "");  // "" unsets there
+#else
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+#endif
+}
+
 // Sets or unsets a variable for one test and puts the old value back.
 class EnvOverride {
  public:
   EnvOverride(const char* name, const char* value) : name_(name) {
     const char* old = std::getenv(name);
     if (old != nullptr) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
+    SetEnv(name, value);
   }
-  ~EnvOverride() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
+  ~EnvOverride() { SetEnv(name_, old_ ? old_->c_str() : nullptr); }
 
  private:
   const char* name_;
   std::optional<std::string> old_;
 };
 
+#ifdef QUARNEL_PLATFORM_WINDOWS
+// Windows keeps per-user settings in the roaming application-data folder,
+// which %APPDATA% names too; the XDG variables mean nothing there.
+TEST(SettingsPath, IsInTheRoamingApplicationDataFolder) {
+  const char* appdata = std::getenv("APPDATA");
+  ASSERT_NE(appdata, nullptr);
+  const std::string expected = std::string(appdata) + "\\quarnel.ini";
+  const EnvOverride xdg("XDG_CONFIG_HOME", "C:\\xdg-test");
+  EXPECT_EQ(SettingsFilePath(), expected);
+  // The shell's answer stands without the variable.
+  const EnvOverride no_appdata("APPDATA", nullptr);
+  EXPECT_EQ(SettingsFilePath(), expected);
+}
+#else
 TEST(SettingsPath, PrefersXdgConfigHomeOverHome) {
   const EnvOverride home("HOME", "/home/quarnel");
   {
@@ -350,6 +368,7 @@ TEST(SettingsPath, PrefersXdgConfigHomeOverHome) {
   EXPECT_EQ(path.front(), '/');
   EXPECT_TRUE(path.ends_with("/.config/quarnel.ini")) << path;
 }
+#endif
 
 }  // namespace
 }  // namespace quarnel

@@ -1,6 +1,9 @@
 #include "dates/date_time.h"
 
+#include <chrono>
 #include <cmath>
+
+#include "platform/local_time.h"
 
 namespace quarnel {
 
@@ -68,9 +71,7 @@ DateTimeParts DecodeDateTime(DateTime value) {
 }
 
 DateTimeParts LocalParts(const FileTime& time) {
-  std::tm tm{};
-  const std::time_t seconds = time.seconds;
-  localtime_r(&seconds, &tm);
+  const std::tm tm = LocalCalendarTime(time.seconds);
   DateTimeParts p;
   p.year = tm.tm_year + 1900;
   p.month = tm.tm_mon + 1;
@@ -84,9 +85,11 @@ DateTimeParts LocalParts(const FileTime& time) {
 }
 
 DateTimeParts LocalNowParts() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return LocalParts({now.tv_sec, now.tv_nsec});
+  using namespace std::chrono;
+  const nanoseconds now = system_clock::now().time_since_epoch();
+  const seconds whole = floor<seconds>(now);
+  return LocalParts({static_cast<std::time_t>(whole.count()),
+                     static_cast<long>((now - whole).count())});
 }
 
 DateTimeParts LocalPartsToTwoSeconds(const FileTime& time) {

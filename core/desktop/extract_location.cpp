@@ -1,9 +1,5 @@
 #include "desktop/extract_location.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
 
@@ -20,10 +16,13 @@ ExtractLocation LocateExtract(const std::optional<std::string>& path) {
 }
 
 std::string MissingNamedExtractMessage(const std::string& path) {
-  struct stat st {};
   // FileExists said no: it is missing, out of reach, or a folder.
-  const std::string reason =
-      ::stat(path.c_str(), &st) != 0 ? IoErrorMessage(errno) : "it is a folder";
+  std::string reason = "it is a folder";
+  try {
+    FileModifiedTime(path);
+  } catch (const IoError& error) {
+    reason = error.what();
+  }
   std::string message = "Could not open the Spotdesk extract \"";
   message.append(path).append("\": ").append(reason).append(". Aborting");
   return message;

@@ -1,7 +1,7 @@
 #pragma once
 // A file that replaces another only once it is whole: the bytes go to a
-// hidden temporary in the same folder (".name.XXXXXX"), which is renamed over
-// the target on Commit. Until then (and after any failure) the old file stays
+// hidden temporary in the same folder (".name.XXXXXX", on Windows with the
+// hidden attribute too), which is renamed over the target on Commit. Until then (and after any failure) the old file stays
 // exactly as it was, and the temporary is removed when the writer goes.
 // Temporaries that a killed writer left behind are removed at the next write
 // of the same file.
@@ -23,8 +23,8 @@ class AtomicFileWriter {
 
   // Buffered; throws IoError.
   void Write(std::string_view bytes);
-  // Flushes, keeps the old file's permissions, syncs, closes and renames the
-  // temporary over the target; throws IoError.
+  // Flushes, keeps the old file's permissions (on Windows its attributes),
+  // syncs, closes and renames the temporary over the target; throws IoError.
   void Commit();
 
  private:

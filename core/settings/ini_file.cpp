@@ -1,11 +1,5 @@
 #include "settings/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <utility>
 
 #include "platform/atomic_file.h"
@@ -31,23 +25,17 @@ FileContent LoadFile(const std::string& path) {
   try {
     fd = OpenRegularFileForReading(path);
   } catch (const IoError& error) {
-    if (error.Number() == ENOENT) return out;
+    if (error.IsNotFound()) return out;
     throw;
   }
-  struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0) throw IoError(errno);
   out.exists = true;
-  if (info.st_size > 0) out.bytes.reserve(static_cast<std::size_t>(info.st_size));
+  out.bytes.reserve(FileSize(fd));
 
   char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw IoError(errno);
-    }
-    out.bytes.append(buffer, static_cast<std::size_t>(got));
+    const std::size_t got = ReadFromFile(fd, buffer, sizeof buffer);
+    out.bytes.append(buffer, got);
+    if (got < sizeof buffer) break;
   }
   return out;
 }
@@ -190,22 +178,10 @@ std::string UpdatedContent(std::string_view content, std::string_view section, s
   return result;
 }
 
-// mkdir -p; new folders are private, as settings may hold personal data.
-bool MakeFolders(const std::string& folder) {
-  if (IsFolder(folder)) return true;
-  for (std::size_t i = 1; i <= folder.size(); ++i) {
-    if (i < folder.size() && folder[i] != '/') continue;
-    if (folder[i - 1] == '/') continue;  // doubled slashes
-    const std::string prefix = folder.substr(0, i);
-    if (::mkdir(prefix.c_str(), 0700) != 0 && !IsFolder(prefix)) return false;
-  }
-  return true;
-}
-
 // Readers see either the old file or the new one, never a half-written one,
 // and a crash mid-save leaves the old file in place.
 bool ReplaceFile(const std::string& target, std::string_view bytes) {
-  if (!MakeFolders(FolderOf(target))) return false;
+  if (!CreateFolders(FolderOf(target))) return false;
   try {
     AtomicFileWriter file(target);
     file.Write(bytes);
@@ -214,16 +190,6 @@ bool ReplaceFile(const std::string& target, std::string_view bytes) {
   } catch (const IoError&) {
     return false;
   }
-}
-
-// Saving through a symbolic link (a dotfile manager's, say) updates the file
-// it points to rather than replacing the link with a plain file.
-std::string ResolvedTarget(const std::string& path) {
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return path;
-  std::string result(resolved);
-  std::free(resolved);
-  return result;
 }
 
 }  // namespace
@@ -255,7 +221,8 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defa
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   const std::string_view one_line = value.substr(0, value.find_first_of("\r\n"));
-  const std::string target = ResolvedTarget(path_);
+  // Through a symbolic link, the file it leads to is updated.
+  const std::string target = ResolvedPath(path_);
 
   FileContent old;
   try {

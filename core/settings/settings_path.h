@@ -6,9 +6,10 @@
 
 namespace quarnel {
 
-// "$XDG_CONFIG_HOME/quarnel.ini" when that variable holds an absolute path,
-// else "<home>/.config/quarnel.ini" with home from $HOME (when absolute) or
-// the password database.
+// "quarnel.ini" in the folder the system keeps per-user settings in
+// (UserConfigFolder): on Linux "$XDG_CONFIG_HOME/quarnel.ini" when that
+// variable holds an absolute path, else "<home>/.config/quarnel.ini"; on
+// Windows "%APPDATA%\quarnel.ini".
 std::string SettingsFilePath();
 
 }  // namespace quarnel

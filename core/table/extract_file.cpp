@@ -1,11 +1,5 @@
 #include "table/extract_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "platform/platform_error.h"
 
 namespace quarnel {
@@ -15,33 +9,19 @@ InputFile::InputFile(const std::string& path) : fd_(OpenRegularFileForReading(pa
 InputFile::~InputFile() = default;
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
-  std::size_t total = 0;
-  while (total < size) {
-    const ssize_t n = ::read(fd_.Get(), buffer + total, size - total);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw IoError(errno);
-    }
-    if (n == 0) break;
-    total += static_cast<std::size_t>(n);
-  }
-  return total;
+  return ReadFromFile(fd_, buffer, size);
 }
 
 FileTime InputFile::ModifiedTime() const {
-  struct stat st {};
-  if (::fstat(fd_.Get(), &st) != 0) throw IoError(errno);
-  return {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  return FileModifiedTime(fd_);
 }
 
 std::size_t InputFile::Size() const {
-  struct stat st {};
-  if (::fstat(fd_.Get(), &st) != 0) throw IoError(errno);
-  return S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+  return FileSize(fd_);
 }
 
 void InputFile::Close() {
-  if (!fd_.Close()) throw IoError(errno);
+  if (!fd_.Close()) throw IoError(LastErrorNumber());
 }
 
 }  // namespace quarnel

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -12,24 +13,37 @@
 
 namespace quarnel {
 
-UniqueFd::UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+namespace {
+
+// A descriptor is an int; FileHandle only widens it.
+int Fd(const UniqueFd& file) {
+  return static_cast<int>(file.Get());
+}
+
+FileTime ModifiedTimeOf(const struct stat& st) {
+  return {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+UniqueFd::UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, kNoFile)) {}
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   if (this != &other) {
     Reset();
-    fd_ = std::exchange(other.fd_, -1);
+    fd_ = std::exchange(other.fd_, kNoFile);
   }
   return *this;
 }
 
 bool UniqueFd::Close() {
-  const int fd = std::exchange(fd_, -1);
+  const int fd = static_cast<int>(std::exchange(fd_, kNoFile));
   return fd < 0 || ::close(fd) == 0;
 }
 
 void UniqueFd::Reset() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (fd_ >= 0) ::close(static_cast<int>(fd_));
+  fd_ = kNoFile;
 }
 
 bool FileExists(const std::string& path) {
@@ -50,7 +64,7 @@ bool IsNonRegularFile(const std::string& path) {
 FileTime FileModifiedTime(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) throw IoError(errno);
-  return {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  return ModifiedTimeOf(st);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -73,6 +87,23 @@ std::string AbsolutePath(const std::string& path) {
   return path.empty() ? std::string(cwd.get()) : JoinPath(cwd.get(), path);
 }
 
+bool CreateFolders(const std::string& folder) {
+  if (IsFolder(folder)) return true;
+  for (std::size_t i = 1; i <= folder.size(); ++i) {
+    if (i < folder.size() && folder[i] != '/') continue;
+    if (folder[i - 1] == '/') continue;  // doubled slashes
+    const std::string prefix = folder.substr(0, i);
+    if (::mkdir(prefix.c_str(), 0700) != 0 && !IsFolder(prefix)) return false;
+  }
+  return true;
+}
+
+std::string ResolvedPath(const std::string& path) {
+  const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                             &std::free);
+  return resolved ? std::string(resolved.get()) : path;
+}
+
 UniqueFd OpenRegularFileForReading(const std::string& path) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!fd.Valid()) {
@@ -80,13 +111,39 @@ UniqueFd OpenRegularFileForReading(const std::string& path) {
     throw IoError(errno);
   }
   struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0) throw IoError(errno);
+  if (::fstat(Fd(fd), &st) != 0) throw IoError(errno);
   if (!S_ISREG(st.st_mode)) throw NotRegularFileError(path);
   // Reads of a regular file never wait anyway; clear the flag so none can
   // come back short with EAGAIN on an unusual file system.
-  const int flags = ::fcntl(fd.Get(), F_GETFL);
-  if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+  const int flags = ::fcntl(Fd(fd), F_GETFL);
+  if (flags >= 0) ::fcntl(Fd(fd), F_SETFL, flags & ~O_NONBLOCK);
   return fd;
+}
+
+std::size_t ReadFromFile(const UniqueFd& file, char* buffer, std::size_t size) {
+  std::size_t total = 0;
+  while (total < size) {
+    const ssize_t n = ::read(Fd(file), buffer + total, size - total);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IoError(errno);
+    }
+    if (n == 0) break;
+    total += static_cast<std::size_t>(n);
+  }
+  return total;
+}
+
+std::size_t FileSize(const UniqueFd& file) {
+  struct stat st {};
+  if (::fstat(Fd(file), &st) != 0) throw IoError(errno);
+  return S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+}
+
+FileTime FileModifiedTime(const UniqueFd& file) {
+  struct stat st {};
+  if (::fstat(Fd(file), &st) != 0) throw IoError(errno);
+  return ModifiedTimeOf(st);
 }
 
 }  // namespace quarnel
