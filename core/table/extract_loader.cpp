@@ -94,8 +94,8 @@ bool ApproxBefore(const char* p, std::size_t colon) {
 // in any case. Pairs of bytes are tested ("sp", "x:"), so the s and colons
 // of ordinary text cost nothing. Gives the cleaned line's length, or nothing
 // to send the line the full way.
-std::optional<std::size_t> SplitPlainEntryLine(std::string_view line,
-                                               std::array<std::string_view, 7>& fields) {
+[[gnu::always_inline]] inline std::optional<std::size_t> SplitPlainEntryLine(
+    std::string_view line, std::array<std::string_view, 7>& fields) {
   constexpr int kMaxTabs = 8;
   std::size_t tabs[kMaxTabs];
   int tab_count = 0;
@@ -126,22 +126,34 @@ std::optional<std::size_t> SplitPlainEntryLine(std::string_view line,
   const auto mask = [](__m128i v, __m128i c) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)));
   };
-  for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    if (mask(v, quote) != 0) return std::nullopt;
+  // Looks at the 16 bytes from at whose bits are in keep.
+  const auto scan = [&](std::size_t at, unsigned keep) __attribute__((always_inline)) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    if ((mask(v, quote) & keep) != 0) return false;
     const unsigned s_mask = mask(v, s);
     const unsigned x_mask = mask(_mm_or_si128(v, lower), x);
     // Bit j: byte j ends the pair.
-    const unsigned sp = ((s_mask << 1) | s_carry) & mask(v, pp);
-    const unsigned xc = ((x_mask << 1) | x_carry) & mask(v, colon);
+    const unsigned sp = ((s_mask << 1) | s_carry) & mask(v, pp) & keep;
+    const unsigned xc = ((x_mask << 1) | x_carry) & mask(v, colon) & keep;
     s_carry = s_mask >> 15;
     x_carry = x_mask >> 15;
-    for (unsigned m = mask(v, tab); m; m &= m - 1)
-      add_tab(i + static_cast<unsigned>(__builtin_ctz(m)));
+    for (unsigned m = mask(v, tab) & keep; m; m &= m - 1)
+      add_tab(at + static_cast<unsigned>(__builtin_ctz(m)));
     for (unsigned m = sp; m; m &= m - 1)
-      if (!sp_at(i + static_cast<unsigned>(__builtin_ctz(m)))) return std::nullopt;
+      if (!sp_at(at + static_cast<unsigned>(__builtin_ctz(m)))) return false;
     for (unsigned m = xc; m; m &= m - 1)
-      if (!x_colon_at(i + static_cast<unsigned>(__builtin_ctz(m)))) return std::nullopt;
+      if (!x_colon_at(at + static_cast<unsigned>(__builtin_ctz(m)))) return false;
+    return true;
+  };
+  for (; i + 16 <= n; i += 16)
+    if (!scan(i, 0xFFFF)) return std::nullopt;
+  // The last bytes in one more look that ends with the line: the bytes it
+  // shares with the one before are left out, and pairs across the two lie
+  // wholly inside it.
+  if (i < n && n >= 16) {
+    s_carry = x_carry = 0;
+    if (!scan(n - 16, (0xFFFFu << (i - (n - 16))) & 0xFFFFu)) return std::nullopt;
+    i = n;
   }
 #endif
   for (; i < n; ++i) {
