@@ -14,11 +14,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "Unit1.h"
+#include "desktop/extract_location.h"
 #include "extract_fixture.h"
+#include "table/extract_preload.h"
 
 extern char** environ;
 
@@ -46,7 +50,10 @@ class FirstLoadedPaint : public QObject {
 int RunWindowChild(int argc, char** argv, const char* folder) {
   std::filesystem::current_path(folder);
   QApplication app(argc, argv);
+  // As main() does: the extract starts loading before the window is made.
+  auto preload = std::make_unique<ExtractPreload>(LocateExtract(std::nullopt).extract);
   TForm1 form;
+  form.SetPreload(std::move(preload));
   FirstLoadedPaint watcher(form);
   form.StringGrid1->viewport()->installEventFilter(&watcher);
   form.show();

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "desktop/extract_location.h"
 #include "entry_table_model.h"
 #include "table/entry_table.h"
+#include "table/extract_preload.h"
 #include "table/run_state.h"
 
 class QStyleOptionViewItem;
@@ -91,6 +93,10 @@ class TForm1 : public QWidget {
   void SetStartOptions(quarnel::ExtractLocation location, bool ask_for_extract);
   const quarnel::ExtractLocation& Location() const { return location_; }
 
+  // The extract's load, started before the window was made; LoadExtract
+  // takes its table when it is of the file the start-up checks and opens.
+  void SetPreload(std::unique_ptr<quarnel::ExtractPreload> preload);
+
   // The map page this program shows: the installed one, else the build's.
   static QString MapPagePath();
   // For tests: a page to open instead; an empty path ends the override.
@@ -134,6 +140,7 @@ class TForm1 : public QWidget {
   std::function<quarnel::DateTimeParts()> clock_ = quarnel::LocalNowParts;
   std::string date_buffer_;  // reused by every date cell painted
   quarnel::ExtractLocation location_;
+  std::unique_ptr<quarnel::ExtractPreload> preload_;
   QString program_file_ = QCoreApplication::applicationFilePath();
   bool ask_for_extract_ = false;
   QMargins fitted_frame_;  // the frame the client size was last fitted to
