@@ -214,13 +214,12 @@ bool ApproxBefore(const char* p, std::size_t colon) {
 // buffer.
 void SplitDistanceAndBearing(std::string_view field, std::string_view& distance,
                              std::string_view& bearing, std::string& buffer) {
-  const auto at = static_cast<const char*>(std::memchr(field.data(), '@', field.size()));
+  const std::size_t at = field.find('@');
   std::string_view b = field;
   distance = {};
-  if (at != nullptr) {
-    const auto before = static_cast<std::size_t>(at - field.data());
-    distance = Trim(field.substr(0, before));
-    b = Trim(field.substr(before + 1));
+  if (at != std::string_view::npos) {
+    distance = Trim(field.substr(0, at));
+    b = Trim(field.substr(at + 1));
   }
   if (b.empty()) {
     bearing = {};
