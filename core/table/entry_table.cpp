@@ -103,6 +103,21 @@ void EntryTable::DropRowsFrom(int row) {
 }
 
 void EntryTable::WriteRow(int row, const Row& cells) {
+  std::size_t row_bytes = 0;
+  for (const std::string_view& cell : cells) row_bytes += cell.size();
+  if (row == stored_rows_ && !segments_.empty() && key_caches_[0].column < 0) {
+    Segment& segment = segments_.back();
+    if (segment.rows_room > 0 && row_bytes <= segment.bytes_room) {
+      for (int c = 0; c < kColumnCount; ++c) {
+        segment.bytes[c].AppendUnchecked(cells[c].data(), cells[c].size());
+        segment.ends[c].PushBackUnchecked(static_cast<std::uint32_t>(segment.bytes[c].Size()));
+      }
+      --segment.rows_room;
+      segment.bytes_room -= row_bytes;
+      ++stored_rows_;
+      return;
+    }
+  }
   ForgetKeys();
   if (row != stored_rows_) {
     if (row < 0 || row > stored_rows_) throw PlatformError("Grid index out of range");
@@ -121,6 +136,21 @@ void EntryTable::WriteRow(int row, const Row& cells) {
     segment.ends[c].PushBackUnchecked(static_cast<std::uint32_t>(segment.bytes[c].Size()));
   }
   ++stored_rows_;
+  MeasureRoom(segment);
+}
+
+void EntryTable::MeasureRoom(Segment& segment) const {
+  constexpr std::size_t kOffsetLimit = std::numeric_limits<std::uint32_t>::max();
+  segment.rows_room = static_cast<std::size_t>(std::numeric_limits<int>::max() - stored_rows_);
+  segment.bytes_room = kOffsetLimit;
+  for (int c = 0; c < kColumnCount; ++c) {
+    const auto& bytes = segment.bytes[c];
+    segment.rows_room =
+        std::min(segment.rows_room, segment.ends[c].UnusedBytes() / sizeof(std::uint32_t));
+    segment.bytes_room =
+        std::min({segment.bytes_room, bytes.UnusedBytes(),
+                  bytes.Size() < kOffsetLimit ? kOffsetLimit - bytes.Size() : std::size_t{0}});
+  }
 }
 
 void EntryTable::MakeRoomFor(Segment& segment, const Row& cells) {

@@ -111,12 +111,17 @@ class EntryTable {
     int first_row = 0;
     std::array<GrowableArray<char>, kColumnCount> bytes;
     std::array<GrowableArray<std::uint32_t>, kColumnCount> ends;
+    // Rows, and bytes in any one column, that surely fit without growing or
+    // overflowing an offset: most rows are written after two comparisons.
+    std::size_t rows_room = 0;
+    std::size_t bytes_room = 0;
     int Rows() const { return static_cast<int>(ends[0].Size()); }
   };
 
   const Segment* SegmentOf(int row) const;
   void DropRowsFrom(int row);
   void MakeRoomFor(Segment& segment, const Row& cells);
+  void MeasureRoom(Segment& segment) const;
   void ForgetKeys();
 
   std::vector<Segment> segments_;  // in row order; the last one takes new rows
