@@ -1,7 +1,6 @@
 #include "child_process.h"
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,15 +41,13 @@ std::string ChildProcess::ReadSome() {
   return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
 }
 
-long ChildProcess::Wait() {
-  if (peak_bytes_ >= 0) return peak_bytes_;
+void ChildProcess::Wait() {
+  if (ended_) return;
+  ended_ = true;
   ::close(out_);
   int status = 0;
-  struct rusage usage {};
-  while (::wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
-  peak_bytes_ = usage.ru_maxrss * 1024;
-  return peak_bytes_;
 }
 
 }  // namespace quarnel::bench

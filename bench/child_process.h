@@ -19,13 +19,13 @@ class ChildProcess {
 
   // What it writes next; empty once it has closed its output.
   std::string ReadSome();
-  // Waits for it to end; the most memory it held, in bytes.
-  long Wait();
+  // Waits for it to end.
+  void Wait();
 
  private:
   pid_t pid_ = 0;
   int out_ = -1;
-  long peak_bytes_ = -1;
+  bool ended_ = false;
 };
 
 }  // namespace quarnel::bench

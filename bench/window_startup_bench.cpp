@@ -13,8 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -29,12 +31,21 @@ namespace {
 
 std::string g_self;
 
+// This process's peak resident memory so far. The parent cannot ask: a child
+// it starts carries the parent's own peak over into the program it runs.
+long PeakBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) * 1024;
+  return 0;
+}
+
 class FirstLoadedPaint : public QObject {
  public:
   explicit FirstLoadedPaint(TForm1& form) : form_(form) {}
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint && form_.State().RowCounter > 0) {
-      std::fputs("painted\n", stdout);
+      std::printf("painted %ld\n", PeakBytes());
       std::fflush(stdout);
       std::_Exit(0);
     }
@@ -87,8 +98,10 @@ WindowStart StartWindow(const std::filesystem::path& folder) {
     said += more;
   WindowStart result;
   result.seconds = SecondsSince(start);
-  result.peak_bytes = child.Wait();
-  result.painted = said == "painted\n";
+  child.Wait();
+  std::istringstream words(said);
+  std::string word;
+  result.painted = words >> word >> result.peak_bytes && word == "painted";
   return result;
 }
 
