@@ -56,6 +56,12 @@ std::size_t BlockBytesForFilling(std::size_t bytes) {
   return (std::max(bytes, kHugePagesFrom) + kHugePage - 1) / kHugePage * kHugePage;
 }
 
+void FaultInBytes(char* begin, std::size_t bytes) {
+  const auto from = reinterpret_cast<std::uintptr_t>(begin) & ~(kPage - 1);
+  const auto to = reinterpret_cast<std::uintptr_t>(begin) + bytes;
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+}
+
 void ReleaseBytes(char* begin, std::size_t bytes) {
   const auto from = RoundUp(reinterpret_cast<std::uintptr_t>(begin));
   const auto to = (reinterpret_cast<std::uintptr_t>(begin) + bytes) & ~(kPage - 1);

@@ -41,6 +41,10 @@ inline constexpr std::size_t kHugePagesPayFrom = std::size_t{512} << 10;
 // kHugePagesPayFrom rounded up so that the system backs it with huge pages
 // from its first byte. Only the pages written are taken.
 std::size_t BlockBytesForFilling(std::size_t bytes);
+// Faults in the pages of [begin, begin + bytes) at once, as writing would
+// one by one; for a block below kHugePagesPayFrom, whose small pages would
+// each take a fault. Does nothing where the system cannot.
+void FaultInBytes(char* begin, std::size_t bytes);
 // Gives the whole pages inside [begin, begin + bytes) back to the system;
 // they read as zeros when next touched. For the part of a block reserved by
 // BlockBytesForFilling that was not filled.

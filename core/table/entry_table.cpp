@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "platform/platform_error.h"
@@ -193,13 +194,19 @@ void EntryTable::PrepareForRows(const std::array<double, kColumnCount>& bytes_pe
   if (segments_.empty()) segments_.emplace_back();
   Segment& segment = segments_.back();
   if (how == FaultIn::kAsWritten) {
+    // Small blocks are faulted in now, in one call each.
+    const auto prepare = [](auto& block, std::size_t count) {
+      using Value = std::remove_reference_t<decltype(block[0])>;
+      const std::size_t bytes = count * sizeof(Value);
+      block.Reserve(BlockBytesForFilling(bytes) / sizeof(Value));
+      if (bytes < kHugePagesPayFrom)
+        FaultInBytes(block.UnusedBegin(),
+                     std::min(bytes - block.Size() * sizeof(Value), block.UnusedBytes()));
+    };
     for (int c = 0; c < kColumnCount; ++c) {
-      auto& bytes = segment.bytes[c];
-      auto& ends = segment.ends[c];
-      bytes.Reserve(
-          BlockBytesForFilling(bytes.Size() + static_cast<std::size_t>(bytes_per_row[c] * rows)));
-      ends.Reserve(BlockBytesForFilling((ends.Size() + rows) * sizeof(std::uint32_t)) /
-                   sizeof(std::uint32_t));
+      prepare(segment.bytes[c],
+              segment.bytes[c].Size() + static_cast<std::size_t>(bytes_per_row[c] * rows));
+      prepare(segment.ends[c], segment.ends[c].Size() + rows);
     }
     return;
   }

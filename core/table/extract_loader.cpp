@@ -508,8 +508,8 @@ void LoadEntriesInPieces(const ByteSource& source, std::uint64_t text_begin, int
   }
   // Nothing else touches the table until the pieces are done.
   pieces[0].rows = &table;
-  // Pieces too small for huge pages grow as they go.
-  constexpr std::uint64_t kPreparePiecesFrom = std::uint64_t{4} << 20;
+  // Tiny pieces grow as they go.
+  constexpr std::uint64_t kPreparePiecesFrom = std::uint64_t{256} << 10;
   const std::uint64_t text_end = source.SizeHint();
   const RowLayout layout =
       text_end > text_begin && (text_end - text_begin) / pieces.size() >= kPreparePiecesFrom
