@@ -69,11 +69,12 @@ const std::uint32_t* EntryTable::PrefixKeys(int column, bool upper_cased) const 
   cache = KeyCache{column, upper_cased, {}};
   cache.keys.Reserve(static_cast<std::size_t>(stored_rows_) + 1);
   for (const Segment& segment : segments_) {
-    const ColumnView cells(
-        {{segment.bytes[column].Data(), segment.ends[column].Data(), 0, segment.Rows()}},
-        segment.Rows());
+    const char* const bytes = segment.bytes[column].Data();
+    const std::uint32_t* const ends = segment.ends[column].Data();
+    std::uint32_t begin = 0;
     for (int r = 0; r < segment.Rows(); ++r) {
-      const std::string_view cell = Trim(cells[r]);
+      const std::string_view cell = Trim(std::string_view(bytes + begin, ends[r] - begin));
+      begin = ends[r];
       std::uint32_t key = 0;
       for (std::size_t i = 0; i < 4 && i < cell.size(); ++i) {
         const char c = upper_cased ? UpperChar(cell[i]) : cell[i];
