@@ -10,10 +10,16 @@ namespace quarnel::bench {
 // when it exists there, otherwise generated once per run into a temporary folder.
 const std::string& ExtractPath(long entries);
 
-// The entry counts every benchmark runs at: small enough for the test
-// command's one quick run, and the sizes the targets are set for.
+// The entry counts the benchmarks run at: 1000 for the test command's one
+// quick run, and sizes up to a million.
 inline void EntryCounts(benchmark::internal::Benchmark* b) {
   b->Arg(1000)->Arg(100000)->Arg(1000000);
+}
+
+// The loads run at the sizes their targets are set for too: a million
+// entries, and three million, every licensed amateur on Earth.
+inline void TargetEntryCounts(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(1000000)->Arg(3000000);
 }
 
 // The whole file, for measurements that leave the disk out.

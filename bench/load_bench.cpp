@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
+#include "child_process.h"
 #include "extract_fixture.h"
 #include "table/extract_file.h"
 #include "table/extract_loader.h"
@@ -7,27 +10,50 @@
 namespace quarnel::bench {
 namespace {
 
-// The whole load as the window runs it: open, read in blocks, clean and store.
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The whole load as the window runs it: open, read in pieces on every core,
+// clean and store. Each iteration also times `wc -l` on the same cached file,
+// the yardstick: on a machine shared with other work both slow down alike,
+// so their ratio (x_wc_l) is the figure to compare.
 void BM_LoadExtract(benchmark::State& state) {
   const std::string& path = ExtractPath(state.range(0));
   std::size_t file_bytes = 0;
   std::size_t table_bytes = 0;
+  double load_seconds = 0;
+  double wc_seconds = 0;
   for (auto _ : state) {
-    EntryTable table;
-    RunState run;
-    InputFile file(path);
-    file_bytes = file.Size();
-    LoadExtract(file, table, run);
-    file.Close();
-    table_bytes = table.MemoryBytes();
-    benchmark::DoNotOptimize(run.RowCounter);
+    auto start = std::chrono::steady_clock::now();
+    {
+      EntryTable table;
+      RunState run;
+      InputFile file(path);
+      file_bytes = file.Size();
+      LoadExtract(file, table, run);
+      file.Close();
+      const double seconds = SecondsSince(start);
+      state.SetIterationTime(seconds);
+      load_seconds += seconds;
+      table_bytes = table.MemoryBytes();
+      benchmark::DoNotOptimize(run.RowCounter);
+    }
+    start = std::chrono::steady_clock::now();
+    ChildProcess wc({"wc", "-l", path});
+    while (!wc.ReadSome().empty()) {
+    }
+    wc.Wait();
+    wc_seconds += SecondsSince(start);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file_bytes));
   state.counters["table_bytes"] = static_cast<double>(table_bytes);
   state.counters["table_per_file_byte"] =
       file_bytes ? static_cast<double>(table_bytes) / static_cast<double>(file_bytes) : 0;
+  state.counters["wc_l_ms"] = wc_seconds * 1000 / static_cast<double>(state.iterations());
+  state.counters["x_wc_l"] = load_seconds / wc_seconds;
 }
-BENCHMARK(BM_LoadExtract)->Apply(EntryCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadExtract)->Apply(TargetEntryCounts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quarnel::bench

@@ -12,7 +12,8 @@ namespace {
 // whole pass, the worst a keystroke can cost.
 void BM_CallsignSearch(benchmark::State& state) {
   const LoadedTable& loaded = Loaded(state.range(0));
-  const std::string wanted = CallsignSearchText("0QQQ", true);
+  // Longer than any callsign the generator makes, so it matches none.
+  const std::string wanted = CallsignSearchText("0QQQQ", true);
   if (FindCallsign(loaded.table, loaded.state, wanted)) state.SkipWithError("the text matched");
   for (auto _ : state) benchmark::DoNotOptimize(FindCallsign(loaded.table, loaded.state, wanted));
   state.SetItemsProcessed(state.iterations() * loaded.state.RowCounter);

@@ -1,38 +1,51 @@
 // Process start to the first paint of the loaded grid, as a user waits for
 // it: the benchmark starts this same program as a child that shows the
-// window offscreen in a folder holding the extract, and stops the clock when
-// the child reports the paint.
+// window offscreen in a folder holding the extract, as main() would, and
+// stops the clock when the child reports the paint.
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "Unit1.h"
+#include "child_process.h"
+#include "desktop/extract_location.h"
 #include "extract_fixture.h"
-
-extern char** environ;
+#include "table/extract_preload.h"
 
 namespace quarnel::bench {
 namespace {
 
 std::string g_self;
 
+// This process's peak resident memory so far. The parent cannot ask: a child
+// it starts carries the parent's own peak over into the program it runs.
+long PeakBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) * 1024;
+  return 0;
+}
+
 class FirstLoadedPaint : public QObject {
  public:
   explicit FirstLoadedPaint(TForm1& form) : form_(form) {}
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint && form_.State().RowCounter > 0) {
-      std::fputs("painted\n", stdout);
+      std::printf("painted %ld\n", PeakBytes());
       std::fflush(stdout);
       std::_Exit(0);
     }
@@ -46,52 +59,95 @@ class FirstLoadedPaint : public QObject {
 int RunWindowChild(int argc, char** argv, const char* folder) {
   std::filesystem::current_path(folder);
   QApplication app(argc, argv);
+  // As main() does: the extract starts loading before the window is made.
+  auto preload = std::make_unique<ExtractPreload>(LocateExtract(std::nullopt).extract);
   TForm1 form;
+  form.SetPreload(std::move(preload));
   FirstLoadedPaint watcher(form);
   form.StringGrid1->viewport()->installEventFilter(&watcher);
   form.show();
   return app.exec();
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A folder of the run's own holding extract as spotdesk.txt.
+std::filesystem::path WindowFolder(const std::string& name, const std::string& extract) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("quarnel-window-bench-" + std::to_string(::getpid())) / name;
+  std::filesystem::create_directories(folder);
+  std::filesystem::remove(folder / "spotdesk.txt");
+  std::filesystem::create_symlink(std::filesystem::absolute(extract), folder / "spotdesk.txt");
+  return folder;
+}
+
+struct WindowStart {
+  double seconds = 0;  // to the first paint of the loaded grid
+  long peak_bytes = 0;
+  bool painted = false;
+};
+
+WindowStart StartWindow(const std::filesystem::path& folder) {
+  const auto start = std::chrono::steady_clock::now();
+  ChildProcess child({g_self, "--window-child", folder.string()});
+  std::string said;
+  for (std::string more;
+       said.find('\n') == std::string::npos && !(more = child.ReadSome()).empty();)
+    said += more;
+  WindowStart result;
+  result.seconds = SecondsSince(start);
+  child.Wait();
+  std::istringstream words(said);
+  std::string word;
+  result.painted = words >> word >> result.peak_bytes && word == "painted";
+  return result;
+}
+
+// Each iteration also starts the window on the 200-entry sample extract,
+// the yardstick: on a machine shared with other work both slow down alike,
+// so their ratio (x_sample) is the figure to compare. The memory counters
+// set the child's peak against the sample's, Qt's own baseline.
 void BM_WindowStartup(benchmark::State& state) {
   const std::string& extract = ExtractPath(state.range(0));
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("quarnel-window-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder / "config");
-  std::filesystem::remove(folder / "spotdesk.txt");
-  std::filesystem::create_symlink(extract, folder / "spotdesk.txt");
+  const auto folder = WindowFolder(std::to_string(state.range(0)), extract);
+  const auto sample_folder = WindowFolder("sample", QUARNEL_SAMPLE_EXTRACT);
+  const auto config = folder.parent_path() / "config";
+  std::filesystem::create_directories(config);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
 
+  double seconds = 0;
+  double sample_seconds = 0;
+  long peak_bytes = 0;
+  long sample_peak_bytes = 0;
   for (auto _ : state) {
-    int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string folder_text = folder.string();
-    char* args[] = {g_self.data(), const_cast<char*>("--window-child"),
-                    const_cast<char*>(folder_text.c_str()), nullptr};
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    if (posix_spawn(&child, g_self.c_str(), &actions, nullptr, args, environ) != 0)
-      throw std::runtime_error("spawn");
-    ::close(out[1]);
-    char buffer[16] = {};
-    const ssize_t got = ::read(out[0], buffer, sizeof buffer - 1);
-    const auto end = std::chrono::steady_clock::now();
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    if (got <= 0 || std::string(buffer) != "painted\n")
+    const WindowStart start = StartWindow(folder);
+    const WindowStart sample = StartWindow(sample_folder);
+    if (!start.painted || !sample.painted) {
       state.SkipWithError("the window never painted");
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+      break;
+    }
+    state.SetIterationTime(start.seconds);
+    seconds += start.seconds;
+    sample_seconds += sample.seconds;
+    peak_bytes = std::max(peak_bytes, start.peak_bytes);
+    sample_peak_bytes = std::max(sample_peak_bytes, sample.peak_bytes);
   }
-  std::filesystem::remove_all(folder);
+  std::filesystem::remove_all(folder.parent_path());
+  const auto file_bytes = static_cast<double>(std::filesystem::file_size(extract));
+  state.counters["x_sample"] = sample_seconds > 0 ? seconds / sample_seconds : 0;
+  state.counters["peak_bytes"] = static_cast<double>(peak_bytes);
+  state.counters["sample_peak_bytes"] = static_cast<double>(sample_peak_bytes);
+  state.counters["peak_above_sample_per_file_byte"] =
+      static_cast<double>(peak_bytes - sample_peak_bytes) / file_bytes;
 }
-BENCHMARK(BM_WindowStartup)->Apply(EntryCounts)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowStartup)
+    ->Arg(200)
+    ->Apply(TargetEntryCounts)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quarnel::bench

@@ -1,7 +1,9 @@
-// The whole input is one extract file. It is loaded twice, once from memory
-// and once handed out a few bytes per read, and both loads must agree with
-// each other, with the shape every loaded table has, and with the plain
-// line-by-line reading of the loader's rules in tests/reference.
+// The whole input is one extract file. It is loaded from memory in one pass,
+// handed out a few bytes per read, and in pieces beginning at offsets and
+// read in sizes drawn from the input, on one thread and on two; every load
+// must agree with the others, with the shape every loaded table has, and
+// with the plain line-by-line reading of the loader's rules in
+// tests/reference.
 
 #include <algorithm>
 #include <cstddef>
@@ -50,9 +52,35 @@ struct Loaded {
   quarnel::RunState state;
 };
 
-void Load(quarnel::ByteSource& source, Loaded& out) {
+void Load(quarnel::ByteSource& source, Loaded& out, const quarnel::LoadOptions& options = {}) {
   out.state.RefCall = kRefCallBefore;
-  quarnel::LoadExtract(source, out.table, out.state);
+  quarnel::LoadExtract(source, out.table, out.state, options);
+}
+
+// Numbers drawn from the whole input, so that every change of it moves them.
+class Draw {
+ public:
+  explicit Draw(std::string_view bytes) {
+    for (char c : bytes) state_ = (state_ ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
+  }
+  std::uint64_t Below(std::uint64_t n) {
+    state_ = state_ * 6364136223846793005u + 1442695040888963407u;
+    return (state_ >> 33) % n;
+  }
+
+ private:
+  std::uint64_t state_ = 0xCBF29CE484222325u;
+};
+
+// Piece boundaries anywhere, from before the text to past its end, and
+// reads of 1 to 7 bytes or whole blocks.
+quarnel::LoadOptions PieceOptions(Draw& draw, std::size_t size, int threads) {
+  quarnel::LoadOptions options;
+  options.threads = threads;
+  const std::uint64_t pieces = 1 + draw.Below(4);
+  for (std::uint64_t k = 0; k < pieces; ++k) options.split_at.push_back(draw.Below(size + 2));
+  if (draw.Below(2) == 0) options.block_size = 1 + draw.Below(7);
+  return options;
 }
 
 bool Blankish(char c) {
@@ -131,5 +159,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckSame(whole, pieces);
 
   CheckAgainstPlain(whole, quarnel::reference::PlainLoadOf(bytes, kRefCallBefore));
+
+  Draw draw(bytes);
+  for (int threads : {1, 2}) {
+    Loaded in_pieces;
+    quarnel::MemorySource source(bytes);
+    Load(source, in_pieces, PieceOptions(draw, size, threads));
+    CheckSame(whole, in_pieces);
+  }
   return 0;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/platform_error.h"
 
 namespace quarnel {
@@ -41,6 +44,80 @@ TEST(EntryTable, RewritingARowDropsTheRowsAfterIt) {
   EXPECT_EQ(table.Cell(6, 0), "G");
   EXPECT_EQ(table.Cell(0, 1), "");
   EXPECT_THROW(table.WriteRow(3, {}), PlatformError);
+}
+
+// A table of rows "r0", "r1", ... in the first column, appended in parts of
+// the given sizes.
+EntryTable Joined(const std::vector<int>& parts) {
+  EntryTable table;
+  int row = 0;
+  for (int size : parts) {
+    EntryTable part;
+    for (int r = 0; r < size; ++r) {
+      const std::string cell = "r" + std::to_string(row + r);
+      part.WriteRow(r, {cell, "", "", "", "", "", cell + "!"});
+    }
+    table.AppendRows(std::move(part));
+    EXPECT_EQ(part.StoredRows(), 0);
+    row += size;
+  }
+  table.SetRowCount(row);
+  return table;
+}
+
+TEST(EntryTable, AppendedRowsReadAsOneTableInEveryWay) {
+  for (const std::vector<int>& parts :
+       std::vector<std::vector<int>>{{5}, {1, 1, 1}, {3, 0, 4}, {0, 2}, {2, 7, 1, 5}}) {
+    const EntryTable table = Joined(parts);
+    int rows = 0;
+    for (int size : parts) rows += size;
+    SCOPED_TRACE(rows);
+    ASSERT_EQ(table.StoredRows(), rows);
+    const EntryTable::ColumnView calls = table.Column(0);
+    const EntryTable::ColumnView lasts = table.Column(6);
+    ASSERT_EQ(calls.Rows(), rows);
+    const std::uint32_t* keys = table.PrefixKeys(0, true);
+    // In order, backwards and by jumps, as searches and paints read them.
+    for (int r = 0; r < rows; ++r) EXPECT_EQ(calls[r], "r" + std::to_string(r));
+    for (int r = rows - 1; r >= 0; --r) EXPECT_EQ(lasts[r], "r" + std::to_string(r) + "!");
+    for (int r = 0; r < rows; r += 3)
+      EXPECT_EQ(calls[rows - 1 - r], "r" + std::to_string(rows - 1 - r));
+    for (int r = 0; r < rows; ++r) {
+      EXPECT_EQ(table.Cell(0, r), "r" + std::to_string(r));
+      const std::string key = "R" + std::to_string(r).substr(0, 3);
+      std::uint32_t expected = 0;
+      for (std::size_t i = 0; i < key.size(); ++i)
+        expected |= static_cast<std::uint32_t>(static_cast<unsigned char>(key[i])) << (8 * i);
+      EXPECT_EQ(keys[r], expected) << r;
+    }
+    EXPECT_EQ(table.Cell(0, rows), "");
+  }
+}
+
+TEST(EntryTable, RewritingARowDropsTheAppendedRowsAfterIt) {
+  for (int row : {0, 2, 3, 4, 8}) {
+    EntryTable table = Joined({3, 2, 4});
+    table.WriteRow(row, {"new", "", "", "", "", "", ""});
+    table.WriteRow(row + 1, {"next", "", "", "", "", "", ""});
+    table.SetRowCount(row + 2);
+    EXPECT_EQ(table.StoredRows(), row + 2);
+    for (int r = 0; r < row; ++r) EXPECT_EQ(table.Cell(0, r), "r" + std::to_string(r));
+    EXPECT_EQ(table.Cell(0, row), "new");
+    EXPECT_EQ(table.Cell(6, row), "");
+    EXPECT_EQ(table.Column(0)[row + 1], "next");
+  }
+}
+
+TEST(EntryTable, AMovedTableTakesItsRowsAlong) {
+  EntryTable table = Joined({2, 3});
+  EntryTable moved(std::move(table));
+  EXPECT_EQ(moved.Cell(0, 4), "r4");
+  EXPECT_EQ(table.StoredRows(), 0);
+  EXPECT_EQ(table.Cell(0, 0), "");
+  table = std::move(moved);
+  EXPECT_EQ(table.Cell(0, 3), "r3");
+  EXPECT_EQ(table.RowCount(), 5);
+  EXPECT_EQ(moved.StoredRows(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The tuned loader against the plain one in tests/reference, on the sample
-// extract, a generated one and lines made to hit every branch.
+// extract, a generated one and lines made to hit every branch; in one pass
+// and in pieces, with piece boundaries forced at every byte.
 
 #include <gtest/gtest.h>
 
@@ -8,25 +9,45 @@
 #include <string>
 
 #include "extract_generator.h"
+#include "platform/platform_error.h"
 #include "reference/plain_loader.h"
 #include "table/extract_loader.h"
 
 namespace quarnel {
 namespace {
 
-void ExpectSameAsPlain(const std::string& bytes) {
-  const reference::PlainLoad expected = reference::PlainLoadOf(bytes, "");
+constexpr const char* kRefCallBefore = "VK0ZZZ";
+
+struct Loaded {
   EntryTable table;
   RunState state;
-  MemorySource source(bytes);
-  LoadExtract(source, table, state);
-  ASSERT_EQ(state.RowCounter, expected.row_counter);
-  ASSERT_EQ(expected.rows.size(), static_cast<std::size_t>(expected.row_counter));
-  EXPECT_EQ(state.RefCall, expected.ref_call);
-  EXPECT_EQ(state.RefGrid, expected.ref_grid);
-  for (int r = 0; r < state.RowCounter; ++r)
+};
+
+void LoadInto(ByteSource& source, Loaded& loaded, const LoadOptions& options) {
+  loaded.state.RefCall = kRefCallBefore;
+  LoadExtract(source, loaded.table, loaded.state, options);
+}
+
+// The first rows of expected, all stored and shown, as the table holds them.
+void ExpectRows(const Loaded& loaded, const reference::PlainLoad& expected, int rows) {
+  ASSERT_EQ(loaded.state.RowCounter, rows);
+  ASSERT_EQ(loaded.table.StoredRows(), rows);
+  ASSERT_EQ(loaded.table.RowCount(), std::max(rows, 1));
+  ASSERT_LE(static_cast<std::size_t>(rows), expected.rows.size());
+  for (int r = 0; r < rows; ++r)
     for (int c = 0; c < EntryTable::kColumnCount; ++c)
-      ASSERT_EQ(table.Cell(c, r), expected.rows[r][c]) << "row " << r << " column " << c;
+      ASSERT_EQ(loaded.table.Cell(c, r), expected.rows[r][c]) << "row " << r << " column " << c;
+}
+
+void ExpectSameAsPlain(const std::string& bytes, const LoadOptions& options = {}) {
+  const reference::PlainLoad expected = reference::PlainLoadOf(bytes, kRefCallBefore);
+  ASSERT_EQ(expected.rows.size(), static_cast<std::size_t>(expected.row_counter));
+  Loaded loaded;
+  MemorySource source(bytes);
+  LoadInto(source, loaded, options);
+  ExpectRows(loaded, expected, expected.row_counter);
+  EXPECT_EQ(loaded.state.RefCall, expected.ref_call);
+  EXPECT_EQ(loaded.state.RefGrid, expected.ref_grid);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -36,12 +57,11 @@ std::string ReadFile(const std::string& path) {
   return all.str();
 }
 
-TEST(LoaderAgainstPlainRules, SampleExtract) {
-  ExpectSameAsPlain(ReadFile(QUARNEL_SAMPLE_EXTRACT));
-}
+const std::string kHeading = "Callsign\tN\tS\tL\tX\tD\tVK3ABC Dist\r\n";
+const std::string kEntry = "VK3ABC\tJo Bloggs\tTown VIC\tQF22le\tx\tdate\t1 km @ 5 deg\r\n";
 
-TEST(LoaderAgainstPlainRules, LinesForEveryBranch) {
-  std::string bytes = "Callsign\tN\tS\tL\tX\tD\tVK3ABC Dist\r\n";
+std::string LinesForEveryBranch() {
+  std::string bytes = kHeading;
   for (const char* line : {
            "VK3ABC\tName with sss and s:\tTown sponsored\tQF22le\tx\t1-Jan-2020 10:00\t1 km @ 5 "
            "deg",
@@ -55,22 +75,156 @@ TEST(LoaderAgainstPlainRules, LinesForEveryBranch) {
            "VK3GGG\tno seventh field but a long enough line",
            "VK3ABC\tThe reference\tHome\tQF22mf\tx\tdate\t0 km @ 0 deg and padding",
            "VK3HHH\tProfile\tA Profile here\tQF22\tx\tdate\t1 km @ 5 deg and padding",
+           "VK3III\tApprox: at a field start\tT\tQF22\tx\tdate\tApprox: 812 km @ 45 deg",
+           "Approx:\tVK3JJJ opens with it, cleaned short",
+           "VK3KKK\tMid Approx: field\tT\tQF22\tx\tdate\t1 km @ 5 deg and a tail",
+           "VK3LLL\tTwo\tT\tQF22\tx\tdate\tApprox: 1 km @ 5 deg, approx: 2",
+           "VK3MMM\tOnly the other case\tT\tQF22\tx\tdate\tAPPROX: 12 km @ 7 deg",
+           "VK3NNN\tA pair split xx:\tspx sp s\tQF22\tx\tdate\t1 km @ 5x: deg s",
+           "VK3OOO\tBearing 999 without at\tT\tQF22\tx\tdate\t12 km 45 deg",
+           "VK3ABC\tThe reference again\tHome\tQF22zz\tx\tdate\t0 km @ 0 deg and padding",
            "short line",
        }) {
     bytes += line;
     bytes += "\r\n";
   }
-  ExpectSameAsPlain(bytes);
+  return bytes;
 }
 
-TEST(LoaderAgainstPlainRules, GeneratedExtract) {
-  tools::ExtractOptions options;
-  options.entries = 30000;
-  options.seed = 3;
-  const std::string bytes = tools::MakeExtract(options);
-  // Large enough for the table to size itself from a sample and prefault.
+// Line ends, Ctrl-Z and the end of the list wherever a piece may begin; the
+// first two are read a byte at a time too, so reads end at a piece's end.
+struct BoundaryCase {
+  std::string bytes;
+  bool byte_at_a_time;
+};
+std::vector<BoundaryCase> ExtractsForPieceBoundaries() {
+  return {
+      {kHeading + kEntry + "VK3BBB\tJo\tTown\rVIC\tQF22le\tx\tdate\t1 km @ 5 deg\r\r\n" + kEntry +
+           "\r" + kEntry + "\n" + kEntry,
+       true},
+      {kHeading + kEntry + kEntry + "VK3CCC\tJo\tT\tQF22le\tx\tdate\t1 km @ 5\x1A" + kEntry, true},
+      {"Preamble\r\n" + kHeading + kEntry + "VK3AB\tJo\tT\tQF22\tx\td\t1 @ 2\r\n" + kEntry + kEntry,
+       false},
+      {kHeading + kEntry + "\x1A" + kEntry, false},
+      {kHeading + kEntry + kEntry + kEntry.substr(0, kEntry.size() - 2), false},
+      {kHeading + kEntry + "\r\n" + kEntry, false},
+      {"Callsign heading without more text", false},
+      {kHeading + "VK3ABC", false},
+  };
+}
+
+TEST(LoaderAgainstPlainRules, SampleExtract) {
+  ExpectSameAsPlain(ReadFile(QUARNEL_SAMPLE_EXTRACT));
+}
+
+TEST(LoaderAgainstPlainRules, LinesForEveryBranch) {
+  ExpectSameAsPlain(LinesForEveryBranch());
+}
+
+TEST(LoaderAgainstPlainRules, GeneratedExtractInOnePassAndInPieces) {
+  tools::ExtractOptions generated;
+  generated.entries = 30000;
+  generated.seed = 3;
+  const std::string bytes = tools::MakeExtract(generated);
+  // Large enough for the one pass to size the table from a sample and
+  // prefault, and for the load by pieces to be taken by itself.
   ASSERT_GT(bytes.size(), std::size_t{2} << 20);
-  ExpectSameAsPlain(bytes);
+  LoadOptions one_pass;
+  one_pass.threads = 1;
+  LoadOptions pieces;
+  pieces.threads = 2;
+  LoadOptions many_small_pieces;
+  many_small_pieces.threads = 3;
+  for (std::uint64_t at = 1000; at < bytes.size(); at += 99991)
+    many_small_pieces.split_at.push_back(at);
+  for (const LoadOptions& options : {one_pass, pieces, many_small_pieces}) {
+    SCOPED_TRACE(options.threads);
+    ExpectSameAsPlain(bytes, options);
+  }
+}
+
+TEST(LoaderAgainstPlainRules, APieceMayBeginAtAnyByte) {
+  for (const BoundaryCase& c : ExtractsForPieceBoundaries()) {
+    for (std::size_t block : {LineReader::kDefaultBlockSize, std::size_t{1}}) {
+      if (block == 1 && !c.byte_at_a_time) continue;
+      for (std::uint64_t at = 0; at <= c.bytes.size() + 1; ++at) {
+        LoadOptions options;
+        options.threads = 1;  // the pieces in turn: only where they begin differs
+        options.block_size = block;
+        options.split_at = {at};
+        SCOPED_TRACE(testing::Message()
+                     << "split at " << at << ", block " << block << ", " << c.bytes.substr(0, 40));
+        ExpectSameAsPlain(c.bytes, options);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+TEST(LoaderAgainstPlainRules, TwoPiecesMayBeginAtAnyByteAndNearEachOther) {
+  const std::string bytes = ExtractsForPieceBoundaries()[2].bytes;
+  for (std::uint64_t first = 0; first <= bytes.size(); ++first) {
+    // In the same line, in the next, and further on.
+    for (std::uint64_t apart : {0, 1, 30, 61}) {
+      LoadOptions options;
+      options.threads = 1;
+      options.split_at = {first + apart, first};
+      SCOPED_TRACE(testing::Message() << "split at " << first << " and " << first + apart);
+      ExpectSameAsPlain(bytes, options);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST(LoaderAgainstPlainRules, EveryBranchInPiecesOnTwoThreads) {
+  const std::string bytes = LinesForEveryBranch();
+  for (std::uint64_t at = 0; at <= bytes.size(); at += 13) {
+    LoadOptions options;
+    options.threads = 2;
+    options.split_at = {at, at + 300, at + 600};
+    SCOPED_TRACE(testing::Message() << "split at " << at);
+    ExpectSameAsPlain(bytes, options);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Memory whose every read that reaches a given byte fails, as a bad block
+// of a disk would.
+class FailingSource : public MemorySource {
+ public:
+  FailingSource(std::string_view bytes, std::uint64_t failing)
+      : MemorySource(bytes), failing_(failing) {}
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) const override {
+    const std::size_t n = MemorySource::ReadAt(offset, buffer, size);
+    if (offset <= failing_ && failing_ < offset + n) throw IoError(5);
+    return n;
+  }
+
+ private:
+  std::uint64_t failing_;
+};
+
+TEST(LoaderAgainstPlainRules, AReadErrorKeepsTheRowsBeforeIt) {
+  std::string bytes = kHeading;
+  for (int i = 0; i < 300; ++i) bytes += kEntry;
+  const reference::PlainLoad expected = reference::PlainLoadOf(bytes, kRefCallBefore);
+  // Read a byte at a time, the rows before the failing byte's line are
+  // stored, however the text is split.
+  const std::uint64_t failing = bytes.size() - 5 * kEntry.size() - 3;
+  const int rows_before = 1 + static_cast<int>((failing - kHeading.size()) / kEntry.size());
+  LoadOptions one_pass;
+  one_pass.threads = 1;
+  one_pass.block_size = 1;
+  LoadOptions pieces = one_pass;
+  pieces.threads = 2;
+  pieces.split_at = {bytes.size() / 3, bytes.size() / 2};
+  for (const LoadOptions& options : {one_pass, pieces}) {
+    Loaded loaded;
+    FailingSource source(bytes, failing);
+    EXPECT_THROW(LoadInto(source, loaded, options), IoError);
+    ExpectRows(loaded, expected, rows_before);
+    EXPECT_EQ(loaded.state.RefGrid, expected.ref_grid);
+  }
 }
 
 }  // namespace

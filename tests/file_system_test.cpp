@@ -22,6 +22,7 @@
 #include "desktop/extract_location.h"
 #include "platform/atomic_file.h"
 #include "platform/platform_error.h"
+#include "platform/shared_file.h"
 #include "table/extract_file.h"
 #include "temp_folder.h"
 
@@ -50,6 +51,35 @@ class FileSystem : public ::testing::Test {
 // Paths compared as the system reads them: Windows takes "/" for "\".
 std::string Normal(const std::string& path) {
   return fs::path(path).make_preferred().string();
+}
+
+TEST_F(FileSystem, ReadsAtAnyOffsetAndTellsTheSameUnchangedFile) {
+  const std::string path = PathOf("text");
+  WriteFile(path, "0123456789");
+  const UniqueFd fd = OpenRegularFileForReading(path);
+  struct Case {
+    std::uint64_t offset;
+    std::size_t size;
+    std::string expected;
+  };
+  for (const Case& c : {Case{0, 4, "0123"}, Case{7, 10, "789"}, Case{10, 4, ""}, Case{99, 1, ""}}) {
+    std::string buffer(c.size, '\0');
+    buffer.resize(ReadFileAt(fd, c.offset, buffer.data(), buffer.size()));
+    EXPECT_EQ(buffer, c.expected) << c.offset;
+  }
+
+  fs::create_hard_link(path, PathOf("link"));
+  WriteFile(PathOf("copy"), "0123456789");
+  const FileIdentity identity = IdentityOf(fd);
+  EXPECT_EQ(IdentityOf(OpenRegularFileForReading(path)), identity);
+#ifndef QUARNEL_PLATFORM_PORTABLE
+  // Standard C++ knows a file only by its path, so there a hard link is
+  // another file: loaded again, which costs time but nothing else.
+  EXPECT_EQ(IdentityOf(OpenRegularFileForReading(PathOf("link"))), identity);
+#endif
+  EXPECT_NE(IdentityOf(OpenRegularFileForReading(PathOf("copy"))), identity);
+  std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+  EXPECT_NE(IdentityOf(OpenRegularFileForReading(path)), identity);
 }
 
 // A FIFO must not block the open and a device must not be read at all.

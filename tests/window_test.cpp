@@ -6,6 +6,7 @@
 
 #include "dates/date_format.h"
 #include "platform/platform_error.h"
+#include "table/extract_preload.h"
 #include "window_fixture.h"
 
 using quarnel::MessageBoxRequest;
@@ -108,9 +109,19 @@ class WindowTest : public QObject {
       QCOMPARE(next_control(order[i - 1]), order[i]);
   }
 
+  // At the start-up's step, or started before the window was made, as
+  // main() does; the user sees no difference.
+  void startUpLoadsTheExtract_data() {
+    QTest::addColumn<bool>("early");
+    QTest::newRow("at its step") << false;
+    QTest::newRow("early") << true;
+  }
+
   void startUpLoadsTheExtract() {
+    QFETCH(bool, early);
     WriteAll("spotdesk.txt", kHeading + kEntries);
     TForm1 form;
+    if (early) form.SetPreload(std::make_unique<quarnel::ExtractPreload>("spotdesk.txt"));
     WindowFixture::Start(form);
     QVERIFY(f_.boxes.isEmpty());
     const QString title = form.windowTitle();
@@ -447,9 +458,29 @@ class WindowTest : public QObject {
     QCOMPARE(form.State().RowCounter, 0);
   }
 
+  // The early load read a file that was replaced before the start-up
+  // checked it: the start-up loads the file it checks.
+  void anExtractReplacedAfterTheEarlyLoadBeganIsLoadedAfresh() {
+    WriteAll("spotdesk.txt", kHeading + kEntries.left(kEntries.indexOf('\n') + 1));
+    TForm1 form;
+    auto preload = std::make_unique<quarnel::ExtractPreload>("spotdesk.txt");
+    QTRY_VERIFY(preload->Done());
+    form.SetPreload(std::move(preload));
+    WriteAll("replacement", kHeading + kEntries + kEntries);
+    QVERIFY(QFile::remove("spotdesk.txt") && QFile::rename("replacement", "spotdesk.txt"));
+    WindowFixture::Start(form);
+    QVERIFY2(f_.boxes.isEmpty(), qPrintable(f_.boxes.value(0).text));
+    QCOMPARE(form.State().RowCounter, 7);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("7"));
+  }
+
+  void missingExtractShowsTheBoxAndEndsWithoutSettings_data() { startUpLoadsTheExtract_data(); }
+
   void missingExtractShowsTheBoxAndEndsWithoutSettings() {
+    QFETCH(bool, early);
     QDir().mkdir("spotdesk.txt");  // a folder of that name does not count
     TForm1 form;
+    if (early) form.SetPreload(std::make_unique<quarnel::ExtractPreload>("spotdesk.txt"));
     WindowFixture::Start(form);
     QCOMPARE(f_.boxes.size(), 1);
     QCOMPARE(f_.boxes[0].text,
@@ -480,10 +511,14 @@ class WindowTest : public QObject {
     QCOMPARE(f_.terminations, 1);
   }
 
+  void aReadErrorWhileLoadingIsShownAndTheProgramCarriesOn_data() { startUpLoadsTheExtract_data(); }
+
   void aReadErrorWhileLoadingIsShownAndTheProgramCarriesOn() {
+    QFETCH(bool, early);
     // Reading this fails even for root.
     QVERIFY(QFile::link("/proc/self/mem", "spotdesk.txt"));
     TForm1 form;
+    if (early) form.SetPreload(std::make_unique<quarnel::ExtractPreload>("spotdesk.txt"));
     WindowFixture::Start(form);
     QCOMPARE(f_.boxes.size(), 1);
     QVERIFY2(f_.boxes[0].text.startsWith("I/O error "), qPrintable(f_.boxes[0].text));

@@ -386,6 +386,10 @@ void TForm1::SetStartOptions(ExtractLocation location, bool ask_for_extract) {
   ask_for_extract_ = ask_for_extract;
 }
 
+void TForm1::SetPreload(std::unique_ptr<ExtractPreload> preload) {
+  preload_ = std::move(preload);
+}
+
 // False when the program is to end: the extract is missing and the user was
 // told so, or cancelled the choice of another.
 bool TForm1::FindExtractOrStop() {
@@ -471,7 +475,11 @@ void TForm1::LoadExtract() {
   try {
     {
       const EntryTableModel::Reset reset(*model_);
-      quarnel::LoadExtract(file, table_, state_);
+      // Started early, the load of the same file is (nearly) done; of a
+      // file replaced since, or of none, it is of no use.
+      const std::unique_ptr<ExtractPreload> preload = std::move(preload_);
+      if (!preload || !preload->TakeInto(file, table_, state_))
+        quarnel::LoadExtract(file, table_, state_);
     }
     file.Close();
   } catch (...) {

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "desktop/extract_location.h"
 #include "entry_table_model.h"
 #include "table/entry_table.h"
+#include "table/extract_preload.h"
 #include "table/run_state.h"
 
 class QStyleOptionViewItem;
@@ -92,6 +94,10 @@ class TForm1 : public QWidget {
   void SetStartOptions(quarnel::ExtractLocation location, bool ask_for_extract);
   const quarnel::ExtractLocation& Location() const { return location_; }
 
+  // The extract's load, started before the window was made; LoadExtract
+  // takes its table when it is of the file the start-up checks and opens.
+  void SetPreload(std::unique_ptr<quarnel::ExtractPreload> preload);
+
   // The map page this program shows: the installed one, else the build's.
   static QString MapPagePath();
   // For tests: a page to open instead; an empty path ends the override.
@@ -135,6 +141,7 @@ class TForm1 : public QWidget {
   std::function<quarnel::DateTimeParts()> clock_ = quarnel::LocalNowParts;
   std::string date_buffer_;  // reused by every date cell painted
   quarnel::ExtractLocation location_;
+  std::unique_ptr<quarnel::ExtractPreload> preload_;
   QString program_file_ = QCoreApplication::applicationFilePath();
   bool ask_for_extract_ = false;
   QMargins fitted_frame_;  // the frame the client size was last fitted to

@@ -1,5 +1,6 @@
 #include <QIcon>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "application.h"
 #include "desktop/command_line.h"
 #include "desktop/extract_location.h"
+#include "table/extract_preload.h"
 
 namespace {
 
@@ -54,9 +56,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", kProgram, error.what());
     return 1;
   }
+  // The extract loads on other threads while the window is made and starts
+  // up; the start-up takes the table at its step.
+  auto preload = std::make_unique<quarnel::ExtractPreload>(location.extract);
   TForm1 form;
   Form1 = &form;
   form.SetStartOptions(location, line.file_dialog);
+  form.SetPreload(std::move(preload));
   form.show();
   form.activateWindow();
   return app.exec();

@@ -30,6 +30,26 @@ class MappedBlock {
   std::size_t bytes_ = 0;
 };
 
+// For blocks filled by several threads at once, where a fault per small
+// page, a miss of the address cache per small page and a move of a block
+// that stalls every thread are all dear:
+//
+// From this size one fault and the clearing of a huge page cost less than
+// the small pages' faults.
+inline constexpr std::size_t kHugePagesPayFrom = std::size_t{512} << 10;
+// The size to reserve for a block about to take bytes: one of at least
+// kHugePagesPayFrom rounded up so that the system backs it with huge pages
+// from its first byte. Only the pages written are taken.
+std::size_t BlockBytesForFilling(std::size_t bytes);
+// Faults in the pages of [begin, begin + bytes) at once, as writing would
+// one by one; for a block below kHugePagesPayFrom, whose small pages would
+// each take a fault. Does nothing where the system cannot.
+void FaultInBytes(char* begin, std::size_t bytes);
+// Gives the whole pages inside [begin, begin + bytes) back to the system;
+// they read as zeros when next touched. For the part of a block reserved by
+// BlockBytesForFilling that was not filled.
+void ReleaseBytes(char* begin, std::size_t bytes);
+
 // Cells are short: copies of up to 16 bytes in two overlapping moves, which
 // a call into the library copy costs more than.
 inline void CopyBytes(char* to, const char* from, std::size_t n) {

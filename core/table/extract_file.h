@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/shared_file.h"
 #include "table/line_reader.h"
 
 namespace quarnel {
@@ -20,6 +21,12 @@ class InputFile : public ByteSource {
 
   std::size_t Read(char* buffer, std::size_t size) override;
   std::size_t SizeHint() const override { return Size(); }
+  bool CanReadAt() const override { return true; }
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) const override {
+    return ReadFileAt(fd_, offset, buffer, size);
+  }
+  // Which file this is, for telling whether another opening is the same one.
+  FileIdentity Identity() const { return IdentityOf(fd_); }
   FileTime ModifiedTime() const;
   std::size_t Size() const;
 

@@ -9,6 +9,17 @@ namespace {
 constexpr char kCtrlZ = 26;
 }
 
+std::size_t ByteSource::ReadAt(std::uint64_t, char*, std::size_t) const {
+  return 0;
+}
+
+std::size_t MemorySource::ReadAt(std::uint64_t offset, char* buffer, std::size_t size) const {
+  if (offset >= all_.size()) return 0;
+  const std::size_t n = std::min<std::size_t>(size, all_.size() - offset);
+  std::memcpy(buffer, all_.data() + offset, n);
+  return n;
+}
+
 std::size_t MemorySource::Read(char* buffer, std::size_t size) {
   const std::size_t n = std::min(size, bytes_.size());
   std::memcpy(buffer, bytes_.data(), n);
@@ -20,21 +31,28 @@ LineReader::LineReader(ByteSource& source, std::size_t block_size)
     : source_(source),
       // A small source needs no more than its size (and one byte to see the end).
       block_size_(std::max<std::size_t>(
-          source.SizeHint() > 0 ? std::min(block_size, source.SizeHint() + 1) : block_size, 1)),
-      block_(new char[block_size_]) {}
+          source.SizeHint() > 0 ? std::min(block_size, source.SizeHint() + 1) : block_size, 1)) {
+  if (block_size_ >= kHugePagesPayFrom) {
+    mapped_block_.Grow(BlockBytesForFilling(block_size_));
+    block_ = static_cast<char*>(mapped_block_.Data());
+  } else {
+    heap_block_.reset(new char[block_size_]);
+    block_ = heap_block_.get();
+  }
+}
 
 bool LineReader::Fill() {
   if (source_done_) return false;
   consumed_before_block_ += len_;
   pos_ = 0;
-  len_ = source_.Read(block_.get(), block_size_);
+  len_ = source_.Read(block_, block_size_);
   if (len_ == 0) {
     source_done_ = true;
     return false;
   }
   // Cutting the block at Ctrl-Z makes every later test a plain end check.
-  if (const void* z = std::memchr(block_.get(), kCtrlZ, len_)) {
-    len_ = static_cast<const char*>(z) - block_.get();
+  if (const void* z = std::memchr(block_, kCtrlZ, len_)) {
+    len_ = static_cast<const char*>(z) - block_;
     source_done_ = true;
   }
   return len_ > 0;
@@ -53,7 +71,7 @@ std::string_view LineReader::ReadLine() {
       line = line_;
       break;
     }
-    const char* start = block_.get() + pos_;
+    const char* start = block_ + pos_;
     const std::size_t avail = len_ - pos_;
     const auto* lf = static_cast<const char*>(std::memchr(start, '\n', avail));
     if (lf) {

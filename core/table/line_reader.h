@@ -6,9 +6,12 @@
 // it has a terminator.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/growable_array.h"
 
 namespace quarnel {
 
@@ -20,17 +23,25 @@ class ByteSource {
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
   // How many bytes there are in all, 0 when not known.
   virtual std::size_t SizeHint() const { return 0; }
+  // Whether ReadAt works: pieces of the text can then be read on several
+  // threads at once, each from its own offset.
+  virtual bool CanReadAt() const { return false; }
+  // Fills up to size bytes from offset, fewer only at the end, without
+  // moving where Read goes on; safe on several threads at once. Failures throw.
+  virtual std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) const;
 };
 
 class MemorySource : public ByteSource {
  public:
-  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  explicit MemorySource(std::string_view bytes) : all_(bytes), bytes_(bytes) {}
   std::size_t Read(char* buffer, std::size_t size) override;
-  std::size_t SizeHint() const override { return size_; }
+  std::size_t SizeHint() const override { return all_.size(); }
+  bool CanReadAt() const override { return true; }
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) const override;
 
  private:
-  std::string_view bytes_;
-  std::size_t size_ = bytes_.size();
+  std::string_view all_;
+  std::string_view bytes_;  // what Read has not handed out yet
 };
 
 class LineReader {
@@ -54,7 +65,11 @@ class LineReader {
 
   ByteSource& source_;
   std::size_t block_size_;
-  std::unique_ptr<char[]> block_;  // not zero-filled: every byte used is read first
+  // Not zero-filled: every byte used is read first. A large block in huge
+  // pages takes few faults; a small one from the heap reuses its memory.
+  MappedBlock mapped_block_;
+  std::unique_ptr<char[]> heap_block_;
+  char* block_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   std::size_t consumed_before_block_ = 0;

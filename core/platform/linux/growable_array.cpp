@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -46,6 +47,25 @@ void MappedBlock::Grow(std::size_t bytes) {
   data_ = grown;
   bytes_ = wanted;
   if (bytes_ >= kHugePagesFrom) ::madvise(data_, bytes_, MADV_HUGEPAGE);
+}
+
+std::size_t BlockBytesForFilling(std::size_t bytes) {
+  // The system places a block of whole huge pages on a huge-page boundary.
+  constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  if (bytes < kHugePagesPayFrom) return RoundUp(bytes);
+  return (std::max(bytes, kHugePagesFrom) + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+void FaultInBytes(char* begin, std::size_t bytes) {
+  const auto from = reinterpret_cast<std::uintptr_t>(begin) & ~(kPage - 1);
+  const auto to = reinterpret_cast<std::uintptr_t>(begin) + bytes;
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+}
+
+void ReleaseBytes(char* begin, std::size_t bytes) {
+  const auto from = RoundUp(reinterpret_cast<std::uintptr_t>(begin));
+  const auto to = (reinterpret_cast<std::uintptr_t>(begin) + bytes) & ~(kPage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 }  // namespace quarnel

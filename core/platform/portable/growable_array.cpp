@@ -39,4 +39,14 @@ void MappedBlock::Grow(std::size_t bytes) {
   bytes_ = wanted;
 }
 
+// realloc'd memory has no huge pages to line up with, nor pages to fault in
+// or give back ahead of time.
+std::size_t BlockBytesForFilling(std::size_t bytes) {
+  return bytes;
+}
+
+void FaultInBytes(char*, std::size_t) {}
+
+void ReleaseBytes(char*, std::size_t) {}
+
 }  // namespace quarnel

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -17,6 +18,7 @@ namespace quarnel::portable {
 struct OpenFile {
   std::FILE* stream;
   std::string path;
+  std::mutex position{};  // the stream's one position, for reads from several threads
 };
 
 inline OpenFile& OpenFileOf(const UniqueFd& file) {
