@@ -3,7 +3,6 @@
 #include "table/extract_preload.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include "platform/platform_error.h"
 #include "table/extract_loader.h"
+#include "temp_folder.h"
 
 namespace quarnel {
 namespace {
@@ -45,11 +45,7 @@ void ExpectSame(const EntryTable& a, const RunState& as, const EntryTable& b, co
 
 class ExtractPreloadTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("quarnel_preload_" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
+  void SetUp() override { folder_ = NewTempFolder("quarnel_preload_"); }
   void TearDown() override { fs::remove_all(folder_); }
   std::string Write(const char* name, const std::string& bytes) {
     const std::string path = (folder_ / name).string();

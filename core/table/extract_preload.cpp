@@ -16,6 +16,10 @@ ExtractPreload::ExtractPreload(std::string path)
     : path_(std::move(path)), worker_([this] { Load(); }) {}
 
 ExtractPreload::~ExtractPreload() {
+  Stop();
+}
+
+void ExtractPreload::Stop() {
   cancel_ = true;
   if (worker_.joinable()) worker_.join();
 }
@@ -25,6 +29,8 @@ void ExtractPreload::Load() {
     InputFile file(path_);
     identity_ = file.Identity();
     opened_ = true;
+    stage_ = kOpened;
+    stage_.notify_all();
     state_.RefGrid.assign(1, kNoReferenceGrid);
     LoadOptions options;
     options.cancel = &cancel_;
@@ -32,14 +38,21 @@ void ExtractPreload::Load() {
   } catch (...) {
     error_ = std::current_exception();
   }
-  done_ = true;
+  stage_ = kDone;
+  stage_.notify_all();
 }
 
 bool ExtractPreload::TakeInto(const InputFile& file, EntryTable& table, RunState& state) {
   if (taken_) return false;
   taken_ = true;
+  const FileIdentity wanted = file.Identity();
+  stage_.wait(kStarting);
+  if (!opened_ || wanted != identity_) {
+    Stop();
+    table_ = EntryTable();  // before the caller's own load needs the memory
+    return false;
+  }
   if (worker_.joinable()) worker_.join();
-  if (!opened_ || file.Identity() != identity_) return false;
   table = std::move(table_);
   // What a load changes: all of it once a heading was found, the reference
   // grid once an entry of the reference was.

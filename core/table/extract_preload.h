@@ -27,23 +27,28 @@ class ExtractPreload {
   ExtractPreload& operator=(const ExtractPreload&) = delete;
 
   // True once the worker is done, so that TakeInto will not wait.
-  bool Done() const { return done_.load(); }
+  bool Done() const { return stage_.load() == kDone; }
 
   // For file, just opened by the caller: when it is the same, unchanged file
   // the worker opened, waits for the load, moves its table into table, sets
   // state as LoadExtract(file, table, state) would have, and then rethrows
   // the load's error, if it had one. Otherwise (another file, a changed
   // one, or one the worker could not open) returns false, changing nothing:
-  // the caller loads file itself. Once only.
+  // the caller loads file itself; the worker's load of another file is
+  // stopped rather than waited for, and its table let go. Once only.
   bool TakeInto(const InputFile& file, EntryTable& table, RunState& state);
 
  private:
   void Load();
+  void Stop();
+
+  enum Stage { kStarting, kOpened, kDone };
 
   std::string path_;
   std::atomic<bool> cancel_{false};
-  std::atomic<bool> done_{false};
-  // Written by the worker, read once it has been joined.
+  std::atomic<int> stage_{kStarting};
+  // Written by the worker: identity_ before the stage is kOpened, the rest
+  // before it is kDone.
   bool opened_ = false;
   FileIdentity identity_;
   EntryTable table_;
