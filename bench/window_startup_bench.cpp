@@ -115,8 +115,13 @@ void BM_WindowStartup(benchmark::State& state) {
   const auto sample_folder = WindowFolder("sample", QUARNEL_SAMPLE_EXTRACT);
   const auto config = folder.parent_path() / "config";
   std::filesystem::create_directories(config);
+  // Qt warns on every start without a private runtime folder.
+  const auto runtime = folder.parent_path() / "runtime";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 
   double seconds = 0;
   double sample_seconds = 0;
