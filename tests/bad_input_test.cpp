@@ -7,8 +7,10 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <memory>
 
 #include "file_size_limit.h"
+#include "table/extract_preload.h"
 #include "window_fixture.h"
 
 using quarnel::MessageBoxRequest;
@@ -53,23 +55,31 @@ class BadInputTest : public QObject {
   void init() { f_.SetUp(); }
   void cleanup() { f_.TearDown(); }
 
+  // Each loaded at the start-up's step and early, as main() loads it.
   void damagedExtracts_data() {
     QTest::addColumn<QByteArray>("extract");
     QTest::addColumn<int>("rows");
-    QTest::newRow("empty") << QByteArray() << 0;
-    QTest::newRow("binary garbage") << Garbage(1 << 20, 7) << 0;
-    QTest::newRow("garbage after a heading")
-        << kHeading + kEntry + Garbage(1 << 20, 8).replace('\x1A', 'z').replace('\n', 'n') << 3;
-    QTest::newRow("one 50 MB line without a terminator")
-        << kHeading + QByteArray("VK3HUGE\t") + QByteArray(50 << 20, 'x') << 2;
-    QTest::newRow("only NUL bytes") << QByteArray(4096, '\0') << 0;
+    QTest::addColumn<bool>("early");
+    const QByteArray huge_line = kHeading + QByteArray("VK3HUGE\t") + QByteArray(50 << 20, 'x');
+    for (const bool early : {false, true}) {
+      const char* when = early ? " (early)" : "";
+      QTest::addRow("empty%s", when) << QByteArray() << 0 << early;
+      QTest::addRow("binary garbage%s", when) << Garbage(1 << 20, 7) << 0 << early;
+      QTest::addRow("garbage after a heading%s", when)
+          << kHeading + kEntry + Garbage(1 << 20, 8).replace('\x1A', 'z').replace('\n', 'n') << 3
+          << early;
+      QTest::addRow("one 50 MB line without a terminator%s", when) << huge_line << 2 << early;
+      QTest::addRow("only NUL bytes%s", when) << QByteArray(4096, '\0') << 0 << early;
+    }
   }
 
   void damagedExtracts() {
     QFETCH(QByteArray, extract);
     QFETCH(int, rows);
+    QFETCH(bool, early);
     WriteAll("spotdesk.txt", extract);
     TForm1 form;
+    if (early) form.SetPreload(std::make_unique<quarnel::ExtractPreload>("spotdesk.txt"));
     RunThrough(form);
     QCOMPARE(form.State().RowCounter, rows);
     QVERIFY(form.Label4->text().startsWith("Spotdesk data file date : "));
