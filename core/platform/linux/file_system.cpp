@@ -26,16 +26,6 @@ FileTime ModifiedTimeOf(const struct stat& st) {
 
 }  // namespace
 
-UniqueFd::UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, kNoFile)) {}
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-  if (this != &other) {
-    Reset();
-    fd_ = std::exchange(other.fd_, kNoFile);
-  }
-  return *this;
-}
-
 bool UniqueFd::Close() {
   const int fd = static_cast<int>(std::exchange(fd_, kNoFile));
   return fd < 0 || ::close(fd) == 0;

@@ -1,7 +1,6 @@
 #include "platform/file_system.h"
 
 #include <chrono>
-#include <utility>
 
 #include "platform/platform_error.h"
 #include "platform/portable/portable_file.h"
@@ -32,16 +31,6 @@ FileTime ToFileTime(fs::file_time_type time) {
 }
 
 }  // namespace
-
-UniqueFd::UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, kNoFile)) {}
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-  if (this != &other) {
-    Reset();
-    fd_ = std::exchange(other.fd_, kNoFile);
-  }
-  return *this;
-}
 
 bool UniqueFd::Close() {
   if (!Valid()) return true;
