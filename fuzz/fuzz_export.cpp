@@ -104,9 +104,9 @@ bool TakeLiteral(std::string_view& text, std::string& decoded) {
   return true;
 }
 
-// -?digits, the separator, two digits; no leading zeros beyond a single 0 and
-// no "-0<sep>00". The value goes to hundredths.
-bool TakeNumber(std::string_view& text, char separator, std::int64_t& hundredths) {
+// -?digits, ".", two digits; no leading zeros beyond a single 0 and no
+// "-0.00". The value goes to hundredths.
+bool TakeNumber(std::string_view& text, std::int64_t& hundredths) {
   std::size_t i = 0;
   const bool negative = i < text.size() && text[i] == '-';
   if (negative) ++i;
@@ -118,7 +118,7 @@ bool TakeNumber(std::string_view& text, char separator, std::int64_t& hundredths
   }
   const std::size_t digits = i - digits_begin;
   if (digits == 0 || (digits > 1 && text[digits_begin] == '0')) return false;
-  if (i + 3 > text.size() || text[i] != separator || !IsDigit(text[i + 1]) || !IsDigit(text[i + 2]))
+  if (i + 3 > text.size() || text[i] != '.' || !IsDigit(text[i + 1]) || !IsDigit(text[i + 2]))
     return false;
   const std::int64_t magnitude = whole * 100 + (text[i + 1] - '0') * 10 + (text[i + 2] - '0');
   if (negative && magnitude == 0) return false;
@@ -149,7 +149,7 @@ struct Element {
   std::string locator;
 };
 
-void CheckScript(const std::string& script, const std::vector<Element>& expected, char separator) {
+void CheckScript(const std::string& script, const std::vector<Element>& expected) {
   // Every line ends in CR LF, and no other CR or LF appears.
   FUZZ_CHECK(script.size() >= 2 && script.ends_with("\r\n"));
   std::vector<std::string_view> lines;
@@ -183,10 +183,10 @@ void CheckScript(const std::string& script, const std::vector<Element>& expected
     line.remove_prefix(1);
     std::int64_t latitude = 0;
     std::int64_t longitude = 0;
-    FUZZ_CHECK(TakeNumber(line, separator, latitude));
+    FUZZ_CHECK(TakeNumber(line, latitude));
     FUZZ_CHECK(line.starts_with(','));
     line.remove_prefix(1);
-    FUZZ_CHECK(TakeNumber(line, separator, longitude));
+    FUZZ_CHECK(TakeNumber(line, longitude));
     FUZZ_CHECK(line == ");");
 
     FUZZ_CHECK(callsign == expected[k].callsign);
@@ -197,7 +197,7 @@ void CheckScript(const std::string& script, const std::vector<Element>& expected
   }
 }
 
-void CheckAppendFixed2(double value, char separator) {
+void CheckAppendFixed2(double value) {
   std::string out = "x";  // appends, so what was there stays
   quarnel::AppendFixed2(out, value);
   FUZZ_CHECK(out[0] == 'x');
@@ -205,12 +205,10 @@ void CheckAppendFixed2(double value, char separator) {
   text.remove_prefix(1);
   const std::string number(text);
   std::int64_t hundredths = 0;
-  FUZZ_CHECK(TakeNumber(text, separator, hundredths));
+  FUZZ_CHECK(TakeNumber(text, hundredths));
   FUZZ_CHECK(text.empty());
 
-  std::string dotted = number;
-  dotted[dotted.find(separator)] = '.';
-  const double parsed = std::strtod(dotted.c_str(), nullptr);
+  const double parsed = std::strtod(number.c_str(), nullptr);
   FUZZ_CHECK(std::fabs(parsed - value) <= 0.005 + 1e-9 * std::fabs(value));
   // Exactly the nearest hundredth unless the value is so near a half that the
   // shortest decimal text of the double may round the other way.
@@ -241,8 +239,7 @@ double FixedValue(const std::uint8_t* bytes, bool as_bits) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 9) return 0;
   const std::uint8_t flags = data[0];
-  const char separator = '.';
-  CheckAppendFixed2(FixedValue(data + 1, flags & 2), separator);
+  CheckAppendFixed2(FixedValue(data + 1, flags & 2));
 
   Carver carver(data + 9, size - 9);
   quarnel::RunState state;
@@ -284,6 +281,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string script;
   quarnel::WriteMapScript(table, state, [&](std::string_view piece) { script.append(piece); });
-  CheckScript(script, expected, separator);
+  CheckScript(script, expected);
   return 0;
 }
