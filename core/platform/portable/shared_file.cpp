@@ -18,7 +18,10 @@ using namespace portable;
 std::size_t ReadFileAt(const UniqueFd& fd, std::uint64_t offset, char* buffer, std::size_t size) {
   OpenFile& file = OpenFileOf(fd);
   const std::lock_guard<std::mutex> lock(file.position);
-  if (offset > static_cast<std::uint64_t>(std::numeric_limits<long>::max())) return 0;
+  // Where long is 32 bits, fseek cannot go past 2 GiB; a silent end there
+  // would load part of the file as if it were all.
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<long>::max()))
+    throw IoError(EOVERFLOW);
   errno = 0;
   if (std::fseek(file.stream, static_cast<long>(offset), SEEK_SET) != 0)
     throw IoError(StdioErrorNumber());
