@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "desktop/extract_location.h"
 #include "platform/atomic_file.h"
@@ -43,6 +44,28 @@ class FileSystem : public ::testing::Test {
   void WriteOldFile(const char* name) const {
     WriteFile(PathOf(name), "partial");
     fs::last_write_time(PathOf(name), fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+
+  // plain.txt opens; each of others is refused at once, as no regular file;
+  // an absent file is not found.
+  void ExpectOnlyPlainOpened(const std::vector<std::string>& others) const {
+    EXPECT_TRUE(OpenRegularFileForReading(PathOf("plain.txt")).Valid());
+    for (const std::string& path : others) {
+      const auto started = std::chrono::steady_clock::now();
+      try {
+        OpenRegularFileForReading(path);
+        ADD_FAILURE() << path << " was opened";
+      } catch (const NotRegularFileError& error) {
+        EXPECT_EQ(std::string(error.what()), "'" + path + "' is not a regular file");
+      }
+      EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << path;
+    }
+    try {
+      OpenRegularFileForReading(PathOf("absent"));
+      ADD_FAILURE() << "absent file opened";
+    } catch (const IoError& error) {
+      EXPECT_STREQ(error.what(), "File not found");
+    }
   }
 
   fs::path folder_;
@@ -98,24 +121,7 @@ TEST_F(FileSystem, OnlyRegularFilesAreOpenedForReading) {
   socket_path.copy(address.sun_path, socket_path.size());
   ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
-  EXPECT_TRUE(OpenRegularFileForReading(PathOf("plain.txt")).Valid());
-  for (const std::string& path :
-       {PathOf("fifo"), std::string("/dev/zero"), socket_path, folder_.string()}) {
-    const auto started = std::chrono::steady_clock::now();
-    try {
-      OpenRegularFileForReading(path);
-      ADD_FAILURE() << path << " was opened";
-    } catch (const NotRegularFileError& error) {
-      EXPECT_EQ(std::string(error.what()), "'" + path + "' is not a regular file");
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << path;
-  }
-  try {
-    OpenRegularFileForReading(PathOf("absent"));
-    ADD_FAILURE() << "absent file opened";
-  } catch (const IoError& error) {
-    EXPECT_STREQ(error.what(), "File not found");
-  }
+  ExpectOnlyPlainOpened({PathOf("fifo"), "/dev/zero", socket_path, folder_.string()});
   ::close(listener);
 #endif
 }
@@ -128,24 +134,8 @@ TEST_F(FileSystem, DevicesPipesAndFoldersAreNotOpenedForReading) {
                                        0, nullptr);
   ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
 
-  EXPECT_TRUE(OpenRegularFileForReading(PathOf("plain.txt")).Valid());
-  for (const std::string& path : {std::string("NUL"), std::string(pipe_name), folder_.string()}) {
-    const auto started = std::chrono::steady_clock::now();
-    try {
-      OpenRegularFileForReading(path);
-      ADD_FAILURE() << path << " was opened";
-    } catch (const NotRegularFileError& error) {
-      EXPECT_EQ(std::string(error.what()), "'" + path + "' is not a regular file");
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << path;
-  }
+  ExpectOnlyPlainOpened({"NUL", pipe_name, folder_.string()});
   CloseHandle(pipe);
-  try {
-    OpenRegularFileForReading(PathOf("absent"));
-    ADD_FAILURE() << "absent file opened";
-  } catch (const IoError& error) {
-    EXPECT_STREQ(error.what(), "File not found");
-  }
 }
 
 // The program that makes the extract may rewrite or delete it while this

@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/linux/read_fully.h"
 #include "platform/platform_error.h"
 
 namespace quarnel {
@@ -111,17 +112,9 @@ UniqueFd OpenRegularFileForReading(const std::string& path) {
 }
 
 std::size_t ReadFromFile(const UniqueFd& file, char* buffer, std::size_t size) {
-  std::size_t total = 0;
-  while (total < size) {
-    const ssize_t n = ::read(Fd(file), buffer + total, size - total);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw IoError(errno);
-    }
-    if (n == 0) break;
-    total += static_cast<std::size_t>(n);
-  }
-  return total;
+  return linux_layer::ReadFully(buffer, size, [&](char* to, std::size_t most, std::size_t) {
+    return ::read(Fd(file), to, most);
+  });
 }
 
 std::size_t FileSize(const UniqueFd& file) {

@@ -6,24 +6,18 @@
 #include <cerrno>
 #include <limits>
 
+#include "platform/linux/read_fully.h"
 #include "platform/platform_error.h"
 
 namespace quarnel {
 
 std::size_t ReadFileAt(const UniqueFd& fd, std::uint64_t offset, char* buffer, std::size_t size) {
-  std::size_t total = 0;
-  while (total < size) {
-    if (offset + total > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) break;
-    const ssize_t n = ::pread(static_cast<int>(fd.Get()), buffer + total, size - total,
-                              static_cast<off_t>(offset + total));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw IoError(errno);
-    }
-    if (n == 0) break;
-    total += static_cast<std::size_t>(n);
-  }
-  return total;
+  // off_t is 64 bits here, so no file reaches past it.
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) - size)
+    throw IoError(EOVERFLOW);
+  return linux_layer::ReadFully(buffer, size, [&](char* to, std::size_t most, std::size_t done) {
+    return ::pread(static_cast<int>(fd.Get()), to, most, static_cast<off_t>(offset + done));
+  });
 }
 
 FileIdentity IdentityOf(const UniqueFd& fd) {

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/platform_error.h"
@@ -176,17 +178,36 @@ UniqueFd OpenRegularFileForReading(const std::string& path) {
   return file;
 }
 
-std::size_t ReadFromFile(const UniqueFd& file, char* buffer, std::size_t size) {
+namespace windows {
+
+std::size_t ReadFully(HANDLE file, char* buffer, std::size_t size,
+                      std::optional<std::uint64_t> offset) {
   std::size_t total = 0;
   while (total < size) {
+    // A read given its offset leaves no other thread's read to the shared
+    // file position; that position moves, but nothing else reads by it.
+    OVERLAPPED at{};
+    if (offset) {
+      const std::uint64_t from = *offset + total;
+      at.Offset = static_cast<DWORD>(from);
+      at.OffsetHigh = static_cast<DWORD>(from >> 32);
+    }
     const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size - total, 1u << 30));
     DWORD got = 0;
-    if (!ReadFile(HandleOf(file), buffer + total, piece, &got, nullptr))
+    if (!ReadFile(file, buffer + total, piece, &got, offset ? &at : nullptr)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
       throw IoError(LastErrorNumber());
+    }
     if (got == 0) break;
     total += got;
   }
   return total;
+}
+
+}  // namespace windows
+
+std::size_t ReadFromFile(const UniqueFd& file, char* buffer, std::size_t size) {
+  return ReadFully(HandleOf(file), buffer, size, std::nullopt);
 }
 
 std::size_t FileSize(const UniqueFd& file) {

@@ -1,9 +1,11 @@
 #pragma once
 // What the Windows layer's files share: the core's UTF-8 paths as the UTF-16
-// the W functions take, and files as HANDLEs.
+// the W functions take, files as HANDLEs, and reading them.
 
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +35,11 @@ inline bool IsSeparator(char c) {
 // How much of path is its root: "C:\" 3, "C:" 2, "\\server\share\" to its
 // last separator, "\" 1, a relative path 0.
 std::size_t RootLength(std::string_view path);
+
+// Reads until the buffer is full or the file ends, from the file position or
+// at offset. Throws IoError.
+std::size_t ReadFully(HANDLE file, char* buffer, std::size_t size,
+                      std::optional<std::uint64_t> offset);
 
 // A FILETIME's 100-nanosecond ticks since 1601.
 inline long long Ticks(const FILETIME& time) {
