@@ -24,11 +24,27 @@ TEST(ParseCommandLine, GnuOptionsAndOnePath) {
       {{"a.txt", "--help"}, Action::kHelp, std::nullopt, false, ""},
       {{"-V"}, Action::kVersion, std::nullopt, false, ""},
       {{"--version", "--bogus"}, Action::kVersion, std::nullopt, false, ""},  // first one wins
+      {{"--bogus", "--help"},
+       Action::kUsageError,
+       std::nullopt,
+       false,
+       "unrecognized option '--bogus'"},
       {{"--bogus"}, Action::kUsageError, std::nullopt, false, "unrecognized option '--bogus'"},
       {{"-x"}, Action::kUsageError, std::nullopt, false, "invalid option -- 'x'"},
       {{"a", "b"}, Action::kUsageError, std::nullopt, false, "extra operand 'b'"},
       {{"--", "--help"}, Action::kRun, "--help", false, ""},  // a file of that name
       {{"-"}, Action::kRun, "-", false, ""},
+      // The toolkit's options are no operands, nor usage errors.
+      {{"-platform", "offscreen", "--help"}, Action::kHelp, std::nullopt, false, ""},
+      {{"-platform", "offscreen", "x.txt"}, Action::kRun, "x.txt", false, ""},
+      {{"--style", "fusion", "-reverse", "x.txt"}, Action::kRun, "x.txt", false, ""},
+      {{"-display", "--help"}, Action::kRun, std::nullopt, false, ""},  // the display's name
+      {{"x.txt", "-platform"},
+       Action::kUsageError,
+       std::nullopt,
+       false,
+       "option requires an argument -- 'platform'"},
+      {{"--", "-platform", "xcb"}, Action::kUsageError, std::nullopt, false, "extra operand 'xcb'"},
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.args);
@@ -42,11 +58,13 @@ TEST(ParseCommandLine, GnuOptionsAndOnePath) {
   }
 }
 
-TEST(EarlyAction, HelpAndVersionBeforeTheToolkitSeesItsOwnOptions) {
-  EXPECT_EQ(EarlyAction({"-platform", "offscreen", "--help"}), Action::kHelp);
-  EXPECT_EQ(EarlyAction({"-platform", "offscreen", "-V"}), Action::kVersion);
-  EXPECT_EQ(EarlyAction({"-platform", "offscreen", "x.txt"}), Action::kRun);
-  EXPECT_EQ(EarlyAction({"--", "--help"}), Action::kRun);
+TEST(ParseCommandLine, PassesTheToolkitItsOwnOptionsInTheirOrder) {
+  const CommandLine good = ParseCommandLine(
+      {"-platform", "xcb", "a.txt", "-style=fusion", "--display", ":1", "-reverse"});
+  EXPECT_EQ(good.path, "a.txt");
+  EXPECT_EQ(good.toolkit_args, (std::vector<std::string>{"-platform", "xcb", "-style=fusion",
+                                                         "--display", ":1", "-reverse"}));
+  EXPECT_TRUE(ParseCommandLine({"a.txt"}).toolkit_args.empty());
 }
 
 }  // namespace

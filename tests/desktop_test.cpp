@@ -240,31 +240,55 @@ class DesktopTest : public QObject {
         QString::fromUtf8("VK2DEF\tAl Smith\tPenrith NSW\tQF56\t02-Feb-2025 10:00\t700 km\t40°"));
   }
 
+  // Read before anything needs a display: without one, usage errors keep
+  // their status, start-up errors go to standard error and the window says
+  // that it needs one, none of them aborting.
   void commandLine_data() {
     QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("display");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");  // the start of standard output
     QTest::addColumn<QString>("err");  // what standard error says
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: quarnel [OPTION]... [PATH]"
+    QTest::newRow("help") << QStringList{"--help"} << true << 0
+                          << "Usage: quarnel [OPTION]... [PATH]"
                           << "";
-    QTest::newRow("-h without a display") << QStringList{"-h"} << 0 << "Usage: quarnel"
+    QTest::newRow("-h without a display") << QStringList{"-h"} << false << 0 << "Usage: quarnel"
                                           << "";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "quarnel "
+    QTest::newRow("version") << QStringList{"--version"} << true << 0 << "quarnel "
                              << "";
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << true << 2 << ""
                                     << "quarnel: unrecognized option '--bogus'\nUsage: quarnel";
-    QTest::newRow("two paths") << QStringList{"a", "b"} << 2 << ""
+    QTest::newRow("two paths") << QStringList{"a", "b"} << true << 2 << ""
                                << "quarnel: extra operand 'b'\nUsage: quarnel";
+    QTest::newRow("unknown option without a display")
+        << QStringList{"-platform", "xcb", "--bogus"} << false << 2 << ""
+        << "quarnel: unrecognized option '--bogus'\nUsage: quarnel";
+    QTest::newRow("two paths without a display") << QStringList{"a", "b"} << false << 2 << ""
+                                                 << "quarnel: extra operand 'b'\nUsage: quarnel";
+    QTest::newRow("missing path without a display")
+        << QStringList{"/no/such/file.txt"} << false << 1 << ""
+        << "quarnel: Could not open the Spotdesk extract \"/no/such/file.txt\": File not found";
+    QTest::newRow("device without a display") << QStringList{"/dev/zero"} << false << 1 << ""
+                                              << "quarnel: '/dev/zero' is not a regular file\n";
+    QTest::newRow("window without a display")
+        << QStringList{} << false << 1 << ""
+        << "quarnel: cannot show the window without a display: neither DISPLAY nor "
+           "WAYLAND_DISPLAY is set\n";
+    QTest::newRow("window on a display that is not there")
+        << QStringList{"-platform", "xcb", "-display", ":2147483"} << false << 1 << ""
+        << "quarnel: cannot show the window: no display could be opened\n";
   }
 
   void commandLine() {
     QFETCH(QStringList, args);
+    QFETCH(bool, display);
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
+    WriteAll("spotdesk.txt", kExtract);
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (args == QStringList{"-h"}) {
+    if (!display) {
       environment.remove("DISPLAY");
       environment.remove("WAYLAND_DISPLAY");
       environment.remove("QT_QPA_PLATFORM");

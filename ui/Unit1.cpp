@@ -44,8 +44,6 @@ TForm1* Form1 = nullptr;
 namespace {
 
 const QString kDesignCaption = QStringLiteral("Quarnel from Spotdesk Extract ");
-const QString kMissingExtractText = QStringLiteral(
-    "Could not find the Spotdesk.txt data file in the current program folder.. Aborting");
 const QString kMissingExtractCaption = QStringLiteral("Startup Error");
 const QString kVersionPrefix = QStringLiteral(" -  Version : ");
 constexpr const char* kSection = "GENERAL";
@@ -411,7 +409,8 @@ bool TForm1::FindExtractOrStop() {
     location_ = LocateExtract(LocalPath(*chosen));
     return FindExtractOrStop();
   }
-  ShowMessageBox({kMissingExtractText, kMissingExtractCaption, QMessageBox::NoIcon});
+  ShowMessageBox(
+      {QString::fromLatin1(kMissingExtractText), kMissingExtractCaption, QMessageBox::NoIcon});
   TerminateApplication(1);
   return false;
 }

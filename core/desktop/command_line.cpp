@@ -1,5 +1,7 @@
 #include "desktop/command_line.h"
 
+#include <iterator>
+
 namespace quarnel {
 
 namespace {
@@ -12,6 +14,32 @@ std::optional<CommandLine::Action> InformationOption(std::string_view arg) {
   if (arg == "-h" || arg == "--help") return CommandLine::Action::kHelp;
   if (arg == "-V" || arg == "--version") return CommandLine::Action::kVersion;
   return std::nullopt;
+}
+
+// The window toolkit takes these for itself, with one dash or two: X11's
+// conventions among them. Those with a value take the next argument, or
+// "=value" where the toolkit reads that form.
+constexpr std::string_view kToolkitOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin",       "display", "name",
+    "geometry", "qwindowgeometry",    "title",         "qwindowtitle", "icon",    "qwindowicon",
+    "style",    "stylesheet",         "session",       "visual"};
+constexpr std::string_view kToolkitFlags[] = {"reverse", "testability", "widgetcount", "nograb",
+                                              "dograb"};
+constexpr std::string_view kToolkitOptionsWithJoinedValue[] = {
+    "style=", "stylesheet=", "qmljsdebugger="};
+
+enum class ToolkitOption { kNone, kFlag, kWithValue };
+
+ToolkitOption FindToolkitOption(std::string_view arg) {
+  if (!arg.starts_with('-')) return ToolkitOption::kNone;
+  std::string_view name = arg.substr(arg.starts_with("--") ? 2 : 1);
+  for (const std::string_view option : kToolkitOptionsWithValue)
+    if (name == option) return ToolkitOption::kWithValue;
+  for (const std::string_view option : kToolkitFlags)
+    if (name == option) return ToolkitOption::kFlag;
+  for (const std::string_view prefix : kToolkitOptionsWithJoinedValue)
+    if (name.starts_with(prefix)) return ToolkitOption::kFlag;
+  return ToolkitOption::kNone;
 }
 
 // what, then the argument in quotes, as getopt words it.
@@ -27,36 +55,37 @@ CommandLine UsageError(std::string_view what, std::string_view argument) {
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
   bool options_ended = false;
-  for (const std::string& arg : args) {
-    if (!options_ended && arg == "--") {
+  for (auto arg = args.begin(); arg != args.end(); ++arg) {
+    if (!options_ended && *arg == "--") {
       options_ended = true;
-    } else if (!options_ended && arg.size() > 1 && arg.front() == '-') {
-      if (const auto action = InformationOption(arg)) {
+    } else if (!options_ended && arg->size() > 1 && arg->front() == '-') {
+      if (const auto action = InformationOption(*arg)) {
         line.action = *action;
         return line;
       }
-      if (arg == "--file-dialog") {
+      const ToolkitOption toolkit = FindToolkitOption(*arg);
+      if (toolkit == ToolkitOption::kWithValue) {
+        if (std::next(arg) == args.end())
+          return UsageError("option requires an argument --",
+                            std::string_view(*arg).substr(arg->starts_with("--") ? 2 : 1));
+        line.toolkit_args.push_back(*arg);
+        line.toolkit_args.push_back(*++arg);
+      } else if (toolkit == ToolkitOption::kFlag) {
+        line.toolkit_args.push_back(*arg);
+      } else if (*arg == "--file-dialog") {
         line.file_dialog = true;
-      } else if (arg.starts_with("--")) {
-        return UsageError("unrecognized option", arg);
+      } else if (arg->starts_with("--")) {
+        return UsageError("unrecognized option", *arg);
       } else {
-        return UsageError("invalid option --", std::string_view(arg).substr(1, 1));
+        return UsageError("invalid option --", std::string_view(*arg).substr(1, 1));
       }
     } else if (line.path) {
-      return UsageError("extra operand", arg);
+      return UsageError("extra operand", *arg);
     } else {
-      line.path = arg;
+      line.path = *arg;
     }
   }
   return line;
-}
-
-CommandLine::Action EarlyAction(const std::vector<std::string>& args) {
-  for (const std::string& arg : args) {
-    if (arg == "--") break;
-    if (const auto action = InformationOption(arg)) return *action;
-  }
-  return CommandLine::Action::kRun;
 }
 
 std::string UsageText(std::string_view program) {
@@ -74,14 +103,11 @@ std::string UsageText(std::string_view program) {
       "  -h, --help     display this help and exit\n"
       "  -V, --version  output version information and exit\n"
       "\n"
+      "The window toolkit's own options (-platform NAME, -style NAME, -display\n"
+      "DISPLAY and the like) are passed on to it.\n"
+      "\n"
       "Settings are kept in $XDG_CONFIG_HOME/quarnel.ini, else ~/.config/quarnel.ini.\n"
       "Exit status: 0 if all went well, 1 on a start-up error, 2 on a usage error.\n");
-  return text;
-}
-
-std::string TryHelpText(std::string_view program) {
-  std::string text = "Try '";
-  text.append(program).append(" --help' for more information.\n");
   return text;
 }
 

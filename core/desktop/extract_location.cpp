@@ -28,4 +28,15 @@ std::string MissingNamedExtractMessage(const std::string& path) {
   return message;
 }
 
+std::optional<std::string> ExtractStartupProblem(const ExtractLocation& location,
+                                                 bool ask_for_extract) {
+  if (FileExists(location.extract)) {
+    if (IsNonRegularFile(location.extract)) return NotRegularFileError(location.extract).what();
+    return std::nullopt;
+  }
+  if (location.named) return MissingNamedExtractMessage(location.extract);
+  if (ask_for_extract) return std::nullopt;
+  return kMissingExtractText;
+}
+
 }  // namespace quarnel

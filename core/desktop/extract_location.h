@@ -8,6 +8,9 @@ namespace quarnel {
 
 inline constexpr const char* kExtractFileName = "spotdesk.txt";
 inline constexpr const char* kMapScriptFileName = "spotdeskdata.js";
+// The start-up's word when spotdesk.txt is not in the current folder.
+inline constexpr const char* kMissingExtractText =
+    "Could not find the Spotdesk.txt data file in the current program folder.. Aborting";
 
 struct ExtractLocation {
   std::string extract = kExtractFileName;  // bare names: the current folder
@@ -23,5 +26,11 @@ ExtractLocation LocateExtract(const std::optional<std::string>& path);
 // Why a named extract cannot be used ("File not found", "it is a folder"),
 // for the box that ends the start.
 std::string MissingNamedExtractMessage(const std::string& path);
+
+// What would stop the start-up at the extract, in the words the window would
+// show: a missing extract (unless the user is to be asked for one), or a
+// FIFO, device or socket in its place. For when there is no window to show it.
+std::optional<std::string> ExtractStartupProblem(const ExtractLocation& location,
+                                                 bool ask_for_extract);
 
 }  // namespace quarnel
