@@ -130,8 +130,8 @@ TEST_F(FileSystem, OnlyRegularFilesAreOpenedForReading) {
 TEST_F(FileSystem, DevicesPipesAndFoldersAreNotOpenedForReading) {
   WriteFile(PathOf("plain.txt"), "x");
   const char* pipe_name = "\\\\.\\pipe\\quarnel_file_system_test";
-  const HANDLE pipe = CreateNamedPipeA(pipe_name, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 0, 0,
-                                       0, nullptr);
+  const HANDLE pipe =
+      CreateNamedPipeA(pipe_name, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
   ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
 
   ExpectOnlyPlainOpened({"NUL", pipe_name, folder_.string()});
@@ -173,7 +173,8 @@ TEST_F(FileSystem, TemporariesAreHiddenAndWhatTheyReplaceKeepsItsOwnAttributes) 
     return GetFileAttributesW(path.wstring().c_str());
   };
   for (const bool hidden_before : {false, true}) {
-    if (hidden_before) SetFileAttributesW(fs::path(target).wstring().c_str(), FILE_ATTRIBUTE_HIDDEN);
+    if (hidden_before)
+      SetFileAttributesW(fs::path(target).wstring().c_str(), FILE_ATTRIBUTE_HIDDEN);
     AtomicFileWriter file(target);
     for (const auto& entry : fs::directory_iterator(folder_)) {
       if (!entry.path().filename().string().starts_with(".quarnel.ini.")) continue;
@@ -212,18 +213,16 @@ TEST(IoErrorMessage, NamesTheCommonFailures) {
     std::string text;
   };
 #ifdef QUARNEL_PLATFORM_WINDOWS
-  for (const Case& c : {Case{ERROR_FILE_NOT_FOUND, "File not found"},
-                        Case{ERROR_PATH_NOT_FOUND, "File not found"},
-                        Case{ERROR_INVALID_NAME, "Invalid filename"},
-                        Case{ERROR_TOO_MANY_OPEN_FILES, "Too many open files"},
-                        Case{ERROR_ACCESS_DENIED, "File access denied"},
-                        Case{ERROR_SHARING_VIOLATION, "File access denied"},
-                        Case{ERROR_CRC, "I/O error 23"}}) {
+  for (const Case& c :
+       {Case{ERROR_FILE_NOT_FOUND, "File not found"}, Case{ERROR_PATH_NOT_FOUND, "File not found"},
+        Case{ERROR_INVALID_NAME, "Invalid filename"},
+        Case{ERROR_TOO_MANY_OPEN_FILES, "Too many open files"},
+        Case{ERROR_ACCESS_DENIED, "File access denied"},
+        Case{ERROR_SHARING_VIOLATION, "File access denied"}, Case{ERROR_CRC, "I/O error 23"}}) {
 #else
   for (const Case& c : {Case{ENOENT, "File not found"}, Case{ENOTDIR, "File not found"},
-                        Case{ENAMETOOLONG, "Invalid filename"},
-                        Case{EMFILE, "Too many open files"}, Case{EACCES, "File access denied"},
-                        Case{EISDIR, "File access denied"},
+                        Case{ENAMETOOLONG, "Invalid filename"}, Case{EMFILE, "Too many open files"},
+                        Case{EACCES, "File access denied"}, Case{EISDIR, "File access denied"},
                         Case{EIO, "I/O error " + std::to_string(EIO)}}) {
 #endif
     EXPECT_EQ(IoErrorMessage(c.number), c.text) << c.number;
@@ -259,6 +258,24 @@ TEST_F(FileSystem, LocateExtractByFileFolderOrNothing) {
   EXPECT_EQ(
       MissingNamedExtractMessage(folder_.string()),
       "Could not open the Spotdesk extract \"" + folder_.string() + "\": it is a folder. Aborting");
+}
+
+// What a start without a window reports in place of the start-up's box.
+TEST_F(FileSystem, ExtractStartupProblemSaysWhatTheBoxWould) {
+  WriteFile(PathOf("spotdesk.txt"), "Callsign\r\n");
+  EXPECT_EQ(ExtractStartupProblem(LocateExtract(PathOf("spotdesk.txt")), false), std::nullopt);
+  const ExtractLocation absent = LocateExtract(PathOf("absent.txt"));
+  EXPECT_EQ(ExtractStartupProblem(absent, true), MissingNamedExtractMessage(absent.extract));
+
+  ExtractLocation unnamed;
+  unnamed.extract = PathOf("absent.txt");
+  EXPECT_EQ(ExtractStartupProblem(unnamed, false), kMissingExtractText);
+  EXPECT_EQ(ExtractStartupProblem(unnamed, true), std::nullopt);  // the user is asked
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo(PathOf("fifo.txt").c_str(), 0600), 0);
+  const ExtractLocation fifo = LocateExtract(PathOf("fifo.txt"));
+  EXPECT_EQ(ExtractStartupProblem(fifo, false), "'" + fifo.extract + "' is not a regular file");
+#endif
 }
 
 // A writer killed mid-write leaves a hidden temporary; the next write of the
@@ -301,13 +318,14 @@ TEST_F(FileSystem, ALiveWritersTemporaryIsNotSwept) {
 #ifdef _WIN32
   // The writer shares its temporary for reading only; times need no more.
   const HANDLE handle = CreateFileW(temp.wstring().c_str(), FILE_WRITE_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(handle, INVALID_HANDLE_VALUE) << GetLastError();
   // FILETIME counts 100 ns from 1601, 11644473600 s before 1970.
   const unsigned long long ticks =
       (std::chrono::duration_cast<std::chrono::seconds>(hour_ago.time_since_epoch()).count() +
-       11644473600ULL) * 10000000ULL;
+       11644473600ULL) *
+      10000000ULL;
   const FILETIME old{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
   EXPECT_TRUE(SetFileTime(handle, nullptr, nullptr, &old));
   CloseHandle(handle);
