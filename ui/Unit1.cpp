@@ -84,7 +84,8 @@ void FitLabel(QLabel* label) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), model_(new EntryTableModel(table_, this)) {
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), model_(new EntryTableModel(table_, state_, this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kDesignCaption);
   setGeometry(258, 118, kDesignWidth, kDesignHeight);
@@ -131,11 +132,8 @@ void TForm1::CreateControls() {
   StringGrid1->setTextElideMode(Qt::ElideNone);
   StringGrid1->setShowGrid(true);
   new ColumnSizer(StringGrid1);
-  StringGrid1->setItemDelegate(new GridCellDelegate(
-      [this](QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
-        StringGrid1DrawCell(painter, option, index);
-      },
-      StringGrid1));
+  StringGrid1->setItemDelegate(new GridCellDelegate(StringGrid1));
+  connect(model_, &EntryTableModel::UnreadableDate, this, &TForm1::ReportUnreadableDate);
   // The current row stays highlighted while the user types in a search box.
   QPalette palette = StringGrid1->palette();
   for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
@@ -567,25 +565,12 @@ void TForm1::ShowHit(int row) {
 
 void TForm1::RadioButton1Click() {
   state_.RecentDays = 165;
-  StringGrid1->viewport()->update();
+  model_->ShadesChanged();
 }
 
 void TForm1::RadioButton2Click() {
   state_.RecentDays = 365;
-  StringGrid1->viewport()->update();
-}
-
-void TForm1::StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index) {
-  const DateCellShading shading =
-      ShadeDateCell(index.column(), index.row(), table_.Cell(index.column(), index.row()),
-                    state_.RecentDays, clock_(), date_buffer_);
-  if (shading.shade == DateShade::kNone) return;
-  if (shading.unreadable) ReportUnreadableDate(date_buffer_);
-  painter->fillRect(option.rect, shading.shade == DateShade::kLightGrey ? QColor(192, 192, 192)
-                                                                        : QColor(128, 128, 128));
-  painter->setPen(GridCellDelegate::TextColour(option));
-  GridCellDelegate::DrawCellText(painter, option.rect, index.data().toString());
+  model_->ShadesChanged();
 }
 
 // A box from inside a paint would come back at every repaint of the cell:

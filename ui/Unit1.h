@@ -25,8 +25,6 @@
 #include "table/extract_preload.h"
 #include "table/run_state.h"
 
-class QStyleOptionViewItem;
-
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -76,10 +74,6 @@ class TForm1 : public QWidget {
   void Button5Click();
   void Button6Click();
 
-  // Colours the update-date cells by age, over the grid's own drawing.
-  void StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
-                           const QModelIndex& index);
-
   void LoadSettings();
   void SaveSettings();
   void LoadExtract();
@@ -107,7 +101,9 @@ class TForm1 : public QWidget {
   void SetProgramFile(const QString& path);
 
   // For tests: the clock the date colouring measures ages against.
-  void SetClock(std::function<quarnel::DateTimeParts()> clock) { clock_ = std::move(clock); }
+  void SetClock(std::function<quarnel::DateTimeParts()> clock) {
+    model_->SetClock(std::move(clock));
+  }
 
  protected:
   bool event(QEvent* event) override;
@@ -138,8 +134,6 @@ class TForm1 : public QWidget {
   quarnel::EntryTableModel* model_;
   bool started_ = false;
   bool settings_saved_ = false;
-  std::function<quarnel::DateTimeParts()> clock_ = quarnel::LocalNowParts;
-  std::string date_buffer_;  // reused by every date cell painted
   quarnel::ExtractLocation location_;
   std::unique_ptr<quarnel::ExtractPreload> preload_;
   QString program_file_ = QCoreApplication::applicationFilePath();
