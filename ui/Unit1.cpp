@@ -39,8 +39,6 @@
 
 using namespace quarnel;
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 const QString kDesignCaption = QStringLiteral("Quarnel from Spotdesk Extract ");
@@ -107,9 +105,7 @@ TForm1::TForm1(QWidget* parent)
   });
 }
 
-TForm1::~TForm1() {
-  if (Form1 == this) Form1 = nullptr;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::CreateControls() {
   // Created in tab order; labels take no focus.

@@ -149,5 +149,3 @@ class TForm1 : public QWidget {
   QString version_text_;                                  // as the caption shows it
   std::optional<quarnel::DateTimeParts> data_file_time_;  // the extract's
 };
-
-extern TForm1* Form1;

@@ -19,6 +19,10 @@ namespace quarnel {
 
 namespace {
 
+// Less text after the heading than this is loaded in a single pass, as
+// threads would not pay for themselves.
+constexpr std::size_t kParallelFrom = std::size_t{1} << 20;
+
 constexpr std::string_view kHeadingMark = "Callsign";
 constexpr std::string_view kSponsor = "sponsor";
 constexpr std::string_view kApprox = "Approx:";
@@ -596,7 +600,7 @@ void LoadExtract(ByteSource& source, EntryTable& table, RunState& state,
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const bool forced = !options.split_at.empty();
   if (source.CanReadAt() && (forced || (threads > 1 && total_bytes > text_begin &&
-                                        total_bytes - text_begin >= options.parallel_from))) {
+                                        total_bytes - text_begin >= kParallelFrom))) {
     LoadEntriesInPieces(source, text_begin, threads, table, state, ref_call, options);
     return;
   }

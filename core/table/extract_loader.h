@@ -28,9 +28,6 @@ struct LoadOptions {
   // Threads that share the entry lines; 0 for one per core. With one, or
   // for a source without ReadAt, the lines are loaded in a single pass.
   int threads = 0;
-  // Less text after the heading than this is loaded in a single pass, as
-  // threads would not pay for themselves.
-  std::size_t parallel_from = std::size_t{1} << 20;
   // For tests: offsets in the text where pieces begin, each moved on to the
   // next line start; given, they replace the even split and the piece count
   // is theirs, whatever the size. Offsets up to the end of the heading line
