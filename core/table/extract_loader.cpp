@@ -11,7 +11,6 @@
 #include <system_error>
 #include <thread>
 
-#include "dates/date_format.h"
 #include "text/get_field.h"
 #include "text/text.h"
 
@@ -605,17 +604,6 @@ void LoadExtract(ByteSource& source, EntryTable& table, RunState& state,
     return;
   }
   LoadEntriesInOnePass(reader, total_bytes, table, state, ref_call, options);
-}
-
-std::string DataFileDateText(const DateTimeParts& modified, const RegionalSettings& regional) {
-  std::string text = "Spotdesk data file date : ";
-  text += FormatDateTime(regional.ShortDateFormat, modified, regional);
-  if (modified.hour != 0 || modified.minute != 0 || modified.second != 0 ||
-      modified.millisecond != 0) {
-    text += ' ';
-    text += FormatDateTime(regional.LongTimeFormat, modified, regional);
-  }
-  return text;
 }
 
 }  // namespace quarnel

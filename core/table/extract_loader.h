@@ -16,8 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "dates/date_time.h"
-#include "dates/regional_settings.h"
 #include "table/entry_table.h"
 #include "table/line_reader.h"
 #include "table/run_state.h"
@@ -49,9 +47,5 @@ void LoadExtract(ByteSource& source, EntryTable& table, RunState& state,
 // One entry line after its clean-up: the "sponsor" marker, a short leading
 // column, double quotes and "Approx:" removed. May use scratch for the result.
 std::string_view CleanEntryLine(std::string_view line, std::string& scratch);
-
-// "Spotdesk data file date : " and the file's date, with its time unless it
-// is exactly midnight.
-std::string DataFileDateText(const DateTimeParts& modified, const RegionalSettings& regional);
 
 }  // namespace quarnel
