@@ -32,6 +32,7 @@
 #include "search/searches.h"
 #include "settings/ini_file.h"
 #include "settings/settings_path.h"
+#include "settings/stored_settings.h"
 #include "table/extract_file.h"
 #include "table/extract_loader.h"
 #include "text/text.h"
@@ -44,7 +45,6 @@ namespace {
 const QString kDesignCaption = QStringLiteral("Quarnel from Spotdesk Extract ");
 const QString kMissingExtractCaption = QStringLiteral("Startup Error");
 const QString kVersionPrefix = QStringLiteral(" -  Version : ");
-constexpr const char* kSection = "GENERAL";
 constexpr int kRowHeight = 24;
 constexpr int kColumnWidth = 100;
 constexpr int kDesignWidth = 810;  // the outer size, frame included
@@ -340,7 +340,7 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::FormActivate() {
-  state_.RecentDays = 165;
+  state_.RecentDays = kSixMonthsDays;
   version_text_.clear();
   setWindowTitle(windowTitle() + kVersionPrefix);
   try {
@@ -428,13 +428,11 @@ void TForm1::SaveSettingsOnce() {
 
 void TForm1::LoadSettings() {
   const std::string path = SettingsFilePath();
-  const IniFile ini(path);
-  CheckBox1->setChecked(ini.ReadBool(kSection, "Autosearch", true));
-  CheckBox2->setChecked(ini.ReadBool(kSection, "AssumeVK", true));
-  const int top = ini.ReadInteger(kSection, "Boxtop", 100);
-  const int left = ini.ReadInteger(kSection, "Boxleft", 100);
-  MoveFrameTo({left, top});
-  state_.RefCall = ini.ReadString(kSection, "SourceCall", "");
+  const StoredSettings stored = ReadStoredSettings(IniFile(path));
+  CheckBox1->setChecked(stored.autosearch);
+  CheckBox2->setChecked(stored.assume_vk);
+  MoveFrameTo({stored.left, stored.top});
+  state_.RefCall = stored.source_call;
   // The defaults apply and the extract still loads; the user learns why
   // their settings were not read once the start is over.
   if (IsNonRegularFile(path)) {
@@ -445,12 +443,9 @@ void TForm1::LoadSettings() {
 
 void TForm1::SaveSettings() {
   IniFile ini(SettingsFilePath());
-  ini.WriteBool(kSection, "Autosearch", CheckBox1->isChecked());
-  ini.WriteBool(kSection, "AssumeVK", CheckBox2->isChecked());
   const QPoint frame = FramePosition();
-  ini.WriteInteger(kSection, "Boxtop", frame.y());
-  ini.WriteInteger(kSection, "Boxleft", frame.x());
-  if (!state_.RefCall.empty()) ini.WriteString(kSection, "SourceCall", state_.RefCall);
+  WriteStoredSettings(
+      ini, {CheckBox1->isChecked(), CheckBox2->isChecked(), frame.y(), frame.x(), state_.RefCall});
 }
 
 void TForm1::LoadExtract() {
@@ -560,12 +555,12 @@ void TForm1::ShowHit(int row) {
 }
 
 void TForm1::RadioButton1Click() {
-  state_.RecentDays = 165;
+  state_.RecentDays = kSixMonthsDays;
   model_->ShadesChanged();
 }
 
 void TForm1::RadioButton2Click() {
-  state_.RecentDays = 365;
+  state_.RecentDays = kTwelveMonthsDays;
   model_->ShadesChanged();
 }
 
