@@ -7,14 +7,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QUrl>
 #include <QWindow>
 
 #include "app_services.h"
@@ -26,6 +24,7 @@
 #include "dates/date_shading.h"
 #include "export/map_script.h"
 #include "grid_cell_delegate.h"
+#include "map_page.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
 #include "regional_from_locale.h"
@@ -581,38 +580,7 @@ void TForm1::Button6Click() {
   Button5Click();
   const QString page = MapPagePath();
   if (page.isEmpty()) throw PlatformError("The map page is not installed");
-  const QByteArray data =
-      QUrl::fromLocalFile(
-          QFile::decodeName(QByteArray::fromStdString(AbsolutePath(location_.script))))
-          .toEncoded();
-  OpenInBrowser(QString::fromLatin1(QUrl::fromLocalFile(page).toEncoded() +
-                                    "?data=" + QUrl::toPercentEncoding(QString::fromLatin1(data))));
-}
-
-namespace {
-QString& MapPageOverride() {
-  static QString path;
-  return path;
-}
-}  // namespace
-
-void TForm1::SetMapPageOverride(const QString& path) {
-  MapPageOverride() = path;
-}
-
-QString TForm1::MapPagePath() {
-  if (!MapPageOverride().isEmpty()) return MapPageOverride();
-  const QDir program(QCoreApplication::applicationDirPath());
-  const QString installed =
-      QDir::cleanPath(program.absoluteFilePath(QStringLiteral("../share/quarnel/map/index.html")));
-  if (QFileInfo::exists(installed)) return installed;
-#ifdef QUARNEL_BUILD_DIR
-  // Started from the build tree: the page the map build made.
-  if (QDir(QStringLiteral(QUARNEL_BUILD_DIR)) == program &&
-      QFileInfo::exists(QStringLiteral(QUARNEL_BUILD_MAP_PAGE)))
-    return QStringLiteral(QUARNEL_BUILD_MAP_PAGE);
-#endif
-  return {};
+  OpenInBrowser(MapPageUrl(page, AbsolutePath(location_.script)));
 }
 
 // One line a spreadsheet or a log takes as it is: the seven cells, tabs between.

@@ -92,11 +92,6 @@ class TForm1 : public QWidget {
   // takes its table when it is of the file the start-up checks and opens.
   void SetPreload(std::unique_ptr<quarnel::ExtractPreload> preload);
 
-  // The map page this program shows: the installed one, else the build's.
-  static QString MapPagePath();
-  // For tests: a page to open instead; an empty path ends the override.
-  static void SetMapPageOverride(const QString& path);
-
   // For tests: the file whose date the caption shows as the version.
   void SetProgramFile(const QString& path);
 
