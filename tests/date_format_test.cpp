@@ -46,5 +46,20 @@ TEST(RegionalSettings, SeparatorIsTheFirstByteNotALetterOrBlank) {
   EXPECT_EQ(SeparatorOf("h:mm:ss AP t", ':'), ':');
 }
 
+TEST(DataFileDateText, TimeShownUnlessMidnight) {
+  RegionalSettings regional;
+  regional.ShortDateFormat = "dd/MM/yyyy";
+  regional.LongTimeFormat = "h:mm:ss AP t";
+  DateTimeParts when;
+  when.year = 2015;
+  when.month = 3;
+  when.day = 20;
+  EXPECT_EQ(DataFileDateText(when, regional), "Spotdesk data file date : 20/03/2015");
+  when.hour = 14;
+  when.minute = 5;
+  when.second = 8;
+  EXPECT_EQ(DataFileDateText(when, regional), "Spotdesk data file date : 20/03/2015 2:05:08 PM");
+}
+
 }  // namespace
 }  // namespace quarnel

@@ -15,6 +15,7 @@
 
 #include "desktop/command_line.h"
 #include "desktop/extract_location.h"
+#include "map_page.h"
 #include "window_fixture.h"
 
 namespace {
@@ -158,7 +159,7 @@ class DesktopTest : public QObject {
     const QByteArray browser = qgetenv("BROWSER");
     qputenv("PATH", QFile::encodeName(QDir::current().absoluteFilePath("bin")));
     qunsetenv("BROWSER");
-    TForm1::SetMapPageOverride(QDir::current().absoluteFilePath("page/index.html"));
+    quarnel::SetMapPageOverride(QDir::current().absoluteFilePath("page/index.html"));
 
     TForm1 form;
     WindowFixture::Start(form);
@@ -166,7 +167,7 @@ class DesktopTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 5000);
     qputenv("PATH", path);
     if (!browser.isNull()) qputenv("BROWSER", browser);
-    TForm1::SetMapPageOverride({});
+    quarnel::SetMapPageOverride({});
 
     QVERIFY2(f_.boxes.isEmpty(), qPrintable(f_.boxes.value(0).text));
     QVERIFY(ReadAll("spotdeskdata.js").startsWith("r=new Array(4);"));

@@ -33,6 +33,22 @@ TEST(EntryTable, CellsShowOnceTheRowCountIncludesThem) {
   EXPECT_EQ(table.RowCount(), 1);
 }
 
+// Keys as words: the first byte lowest, trimmed, upper-cased when asked.
+TEST(EntryTable, PrefixKeysPackTheFirstFourBytes) {
+  EntryTable table;
+  const std::vector<std::string> calls = {"  vk3abc ", "x", "", "\xE9t\xE9"};
+  for (int r = 0; r < 4; ++r) table.WriteRow(r, {calls[r], "", "", "", "", "", ""});
+  table.SetRowCount(4);
+  const std::uint32_t* upper = table.PrefixKeys(0, true);
+  EXPECT_EQ(upper[0], 0x41334B56u);  // "VK3A"
+  EXPECT_EQ(upper[1], 0x58u);        // "X"
+  EXPECT_EQ(upper[2], 0u);
+  EXPECT_EQ(upper[3], 0xE954E9u);  // only a-z change
+  const std::uint32_t* plain = table.PrefixKeys(0, false);
+  EXPECT_EQ(plain[0], 0x61336B76u);  // "vk3a"
+  EXPECT_EQ(plain[1], 0x78u);
+}
+
 TEST(EntryTable, RewritingARowDropsTheRowsAfterIt) {
   EntryTable table;
   table.WriteRow(0, {"a", "b", "c", "d", "e", "f", "g"});
@@ -84,10 +100,8 @@ TEST(EntryTable, AppendedRowsReadAsOneTableInEveryWay) {
       EXPECT_EQ(calls[rows - 1 - r], "r" + std::to_string(rows - 1 - r));
     for (int r = 0; r < rows; ++r) {
       EXPECT_EQ(table.Cell(0, r), "r" + std::to_string(r));
-      const std::string key = "R" + std::to_string(r).substr(0, 3);
-      std::uint32_t expected = 0;
-      for (std::size_t i = 0; i < key.size(); ++i)
-        expected |= static_cast<std::uint32_t>(static_cast<unsigned char>(key[i])) << (8 * i);
+      // "R" then the row's digits, the first byte lowest.
+      const std::uint32_t expected = r < 10 ? 0x3052u + (r << 8) : 0x303152u + ((r % 10) << 16);
       EXPECT_EQ(keys[r], expected) << r;
     }
     EXPECT_EQ(table.Cell(0, rows), "");

@@ -227,7 +227,9 @@ class MakeExtractCommand : public ::testing::Test {
                     "wait status";
 #endif
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    std::filesystem::remove_all(dir_);
+  }
 
   // The command's exit status, its output in out().
   int Run(const std::string& arguments) {
@@ -241,7 +243,9 @@ class MakeExtractCommand : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
   }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const {
+    return (dir_ / name).string();
+  }
   std::string Read(const std::string& name) const {
     std::ifstream in(Path(name), std::ios::binary);
     std::ostringstream all;

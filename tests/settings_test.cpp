@@ -15,6 +15,7 @@
 #include "settings/ini_file.h"
 #include "settings/ini_value.h"
 #include "settings/settings_path.h"
+#include "settings/stored_settings.h"
 #include "temp_folder.h"
 
 namespace quarnel {
@@ -270,6 +271,31 @@ TEST_F(Settings, WrittenValuesReadBack) {
 #ifndef _WIN32  // Windows files have a read-only flag, not a mode
   EXPECT_EQ(std::filesystem::status(path).permissions(), kept);
 #endif
+  EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"quarnel.ini"});
+}
+
+TEST_F(Settings, StoredSettingsKeepTheirKeysDefaultsAndOrder) {
+  const std::string path = PathOf("quarnel.ini");
+  IniFile ini(path);
+  const StoredSettings defaults = ReadStoredSettings(ini);  // no file yet
+  EXPECT_TRUE(defaults.autosearch && defaults.assume_vk);
+  EXPECT_EQ(defaults.top, 100);
+  EXPECT_EQ(defaults.left, 100);
+  EXPECT_EQ(defaults.source_call, "");
+
+  WriteBytes(path, "; mine\r\n[general]\r\nSourceCall=VK1OLD\r\nBoxtop=0x20\r\n");
+  EXPECT_EQ(ReadStoredSettings(ini).top, 32);
+  WriteStoredSettings(ini, {false, true, -5, 7, ""});  // an empty call keeps the stored one
+  EXPECT_EQ(ReadBytes(path),
+            "; mine\r\n[general]\r\nSourceCall=VK1OLD\r\nBoxtop=-5\r\nAutosearch=0\r\n"
+            "AssumeVK=1\r\nBoxleft=7\r\n");
+  WriteStoredSettings(ini, {true, false, 1, 2, "VK3XYZ"});
+  const StoredSettings back = ReadStoredSettings(ini);
+  EXPECT_TRUE(back.autosearch);
+  EXPECT_FALSE(back.assume_vk);
+  EXPECT_EQ(back.top, 1);
+  EXPECT_EQ(back.left, 2);
+  EXPECT_EQ(back.source_call, "VK3XYZ");
   EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"quarnel.ini"});
 }
 

@@ -280,9 +280,13 @@ class WindowTest : public QObject {
     QCOMPARE(fill(2), light);
     QCOMPARE(fill(3), grey);
     QCOMPARE(fill(4), grey);
-    QCOMPARE(fill(5), light);     // in the future
-    QCOMPARE(fill(6), base);      // empty
-    QCOMPARE(fill(7), grey);      // unreadable
+    QCOMPARE(fill(5), light);  // in the future
+    QCOMPARE(fill(6), base);   // empty
+    QCOMPARE(fill(7), grey);   // unreadable
+    // The shade is the model's answer, for any view of it.
+    const QAbstractItemModel* model = form.StringGrid1->model();
+    QCOMPARE(model->index(2, 4).data(Qt::BackgroundRole).value<QColor>(), light);
+    QVERIFY(!model->index(1, 4).data(Qt::BackgroundRole).isValid());
     QVERIFY(f_.boxes.isEmpty());  // reported after the paint, not inside it
     QCoreApplication::processEvents();
     QCOMPARE(f_.boxes.size(), 1);

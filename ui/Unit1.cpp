@@ -7,14 +7,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QUrl>
 #include <QWindow>
 
 #include "app_services.h"
@@ -26,12 +24,14 @@
 #include "dates/date_shading.h"
 #include "export/map_script.h"
 #include "grid_cell_delegate.h"
+#include "map_page.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
 #include "regional_from_locale.h"
 #include "search/searches.h"
 #include "settings/ini_file.h"
 #include "settings/settings_path.h"
+#include "settings/stored_settings.h"
 #include "table/extract_file.h"
 #include "table/extract_loader.h"
 #include "text/text.h"
@@ -39,14 +39,11 @@
 
 using namespace quarnel;
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 const QString kDesignCaption = QStringLiteral("Quarnel from Spotdesk Extract ");
 const QString kMissingExtractCaption = QStringLiteral("Startup Error");
 const QString kVersionPrefix = QStringLiteral(" -  Version : ");
-constexpr const char* kSection = "GENERAL";
 constexpr int kRowHeight = 24;
 constexpr int kColumnWidth = 100;
 constexpr int kDesignWidth = 810;  // the outer size, frame included
@@ -84,7 +81,8 @@ void FitLabel(QLabel* label) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), model_(new EntryTableModel(table_, this)) {
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), model_(new EntryTableModel(table_, state_, this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kDesignCaption);
   setGeometry(258, 118, kDesignWidth, kDesignHeight);
@@ -106,9 +104,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), model_(new EntryTableModel(ta
   });
 }
 
-TForm1::~TForm1() {
-  if (Form1 == this) Form1 = nullptr;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::CreateControls() {
   // Created in tab order; labels take no focus.
@@ -131,11 +127,8 @@ void TForm1::CreateControls() {
   StringGrid1->setTextElideMode(Qt::ElideNone);
   StringGrid1->setShowGrid(true);
   new ColumnSizer(StringGrid1);
-  StringGrid1->setItemDelegate(new GridCellDelegate(
-      [this](QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
-        StringGrid1DrawCell(painter, option, index);
-      },
-      StringGrid1));
+  StringGrid1->setItemDelegate(new GridCellDelegate(StringGrid1));
+  connect(model_, &EntryTableModel::UnreadableDate, this, &TForm1::ReportUnreadableDate);
   // The current row stays highlighted while the user types in a search box.
   QPalette palette = StringGrid1->palette();
   for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
@@ -346,7 +339,7 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::FormActivate() {
-  state_.RecentDays = 165;
+  state_.RecentDays = kSixMonthsDays;
   version_text_.clear();
   setWindowTitle(windowTitle() + kVersionPrefix);
   try {
@@ -434,13 +427,11 @@ void TForm1::SaveSettingsOnce() {
 
 void TForm1::LoadSettings() {
   const std::string path = SettingsFilePath();
-  const IniFile ini(path);
-  CheckBox1->setChecked(ini.ReadBool(kSection, "Autosearch", true));
-  CheckBox2->setChecked(ini.ReadBool(kSection, "AssumeVK", true));
-  const int top = ini.ReadInteger(kSection, "Boxtop", 100);
-  const int left = ini.ReadInteger(kSection, "Boxleft", 100);
-  MoveFrameTo({left, top});
-  state_.RefCall = ini.ReadString(kSection, "SourceCall", "");
+  const StoredSettings stored = ReadStoredSettings(IniFile(path));
+  CheckBox1->setChecked(stored.autosearch);
+  CheckBox2->setChecked(stored.assume_vk);
+  MoveFrameTo({stored.left, stored.top});
+  state_.RefCall = stored.source_call;
   // The defaults apply and the extract still loads; the user learns why
   // their settings were not read once the start is over.
   if (IsNonRegularFile(path)) {
@@ -451,12 +442,9 @@ void TForm1::LoadSettings() {
 
 void TForm1::SaveSettings() {
   IniFile ini(SettingsFilePath());
-  ini.WriteBool(kSection, "Autosearch", CheckBox1->isChecked());
-  ini.WriteBool(kSection, "AssumeVK", CheckBox2->isChecked());
   const QPoint frame = FramePosition();
-  ini.WriteInteger(kSection, "Boxtop", frame.y());
-  ini.WriteInteger(kSection, "Boxleft", frame.x());
-  if (!state_.RefCall.empty()) ini.WriteString(kSection, "SourceCall", state_.RefCall);
+  WriteStoredSettings(
+      ini, {CheckBox1->isChecked(), CheckBox2->isChecked(), frame.y(), frame.x(), state_.RefCall});
 }
 
 void TForm1::LoadExtract() {
@@ -566,26 +554,13 @@ void TForm1::ShowHit(int row) {
 }
 
 void TForm1::RadioButton1Click() {
-  state_.RecentDays = 165;
-  StringGrid1->viewport()->update();
+  state_.RecentDays = kSixMonthsDays;
+  model_->ShadesChanged();
 }
 
 void TForm1::RadioButton2Click() {
-  state_.RecentDays = 365;
-  StringGrid1->viewport()->update();
-}
-
-void TForm1::StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index) {
-  const DateCellShading shading =
-      ShadeDateCell(index.column(), index.row(), table_.Cell(index.column(), index.row()),
-                    state_.RecentDays, clock_(), date_buffer_);
-  if (shading.shade == DateShade::kNone) return;
-  if (shading.unreadable) ReportUnreadableDate(date_buffer_);
-  painter->fillRect(option.rect, shading.shade == DateShade::kLightGrey ? QColor(192, 192, 192)
-                                                                        : QColor(128, 128, 128));
-  painter->setPen(GridCellDelegate::TextColour(option));
-  GridCellDelegate::DrawCellText(painter, option.rect, index.data().toString());
+  state_.RecentDays = kTwelveMonthsDays;
+  model_->ShadesChanged();
 }
 
 // A box from inside a paint would come back at every repaint of the cell:
@@ -605,38 +580,7 @@ void TForm1::Button6Click() {
   Button5Click();
   const QString page = MapPagePath();
   if (page.isEmpty()) throw PlatformError("The map page is not installed");
-  const QByteArray data =
-      QUrl::fromLocalFile(
-          QFile::decodeName(QByteArray::fromStdString(AbsolutePath(location_.script))))
-          .toEncoded();
-  OpenInBrowser(QString::fromLatin1(QUrl::fromLocalFile(page).toEncoded() +
-                                    "?data=" + QUrl::toPercentEncoding(QString::fromLatin1(data))));
-}
-
-namespace {
-QString& MapPageOverride() {
-  static QString path;
-  return path;
-}
-}  // namespace
-
-void TForm1::SetMapPageOverride(const QString& path) {
-  MapPageOverride() = path;
-}
-
-QString TForm1::MapPagePath() {
-  if (!MapPageOverride().isEmpty()) return MapPageOverride();
-  const QDir program(QCoreApplication::applicationDirPath());
-  const QString installed =
-      QDir::cleanPath(program.absoluteFilePath(QStringLiteral("../share/quarnel/map/index.html")));
-  if (QFileInfo::exists(installed)) return installed;
-#ifdef QUARNEL_BUILD_DIR
-  // Started from the build tree: the page the map build made.
-  if (QDir(QStringLiteral(QUARNEL_BUILD_DIR)) == program &&
-      QFileInfo::exists(QStringLiteral(QUARNEL_BUILD_MAP_PAGE)))
-    return QStringLiteral(QUARNEL_BUILD_MAP_PAGE);
-#endif
-  return {};
+  OpenInBrowser(MapPageUrl(page, AbsolutePath(location_.script)));
 }
 
 // One line a spreadsheet or a log takes as it is: the seven cells, tabs between.

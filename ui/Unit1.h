@@ -25,8 +25,6 @@
 #include "table/extract_preload.h"
 #include "table/run_state.h"
 
-class QStyleOptionViewItem;
-
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -76,10 +74,6 @@ class TForm1 : public QWidget {
   void Button5Click();
   void Button6Click();
 
-  // Colours the update-date cells by age, over the grid's own drawing.
-  void StringGrid1DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
-                           const QModelIndex& index);
-
   void LoadSettings();
   void SaveSettings();
   void LoadExtract();
@@ -98,16 +92,13 @@ class TForm1 : public QWidget {
   // takes its table when it is of the file the start-up checks and opens.
   void SetPreload(std::unique_ptr<quarnel::ExtractPreload> preload);
 
-  // The map page this program shows: the installed one, else the build's.
-  static QString MapPagePath();
-  // For tests: a page to open instead; an empty path ends the override.
-  static void SetMapPageOverride(const QString& path);
-
   // For tests: the file whose date the caption shows as the version.
   void SetProgramFile(const QString& path);
 
   // For tests: the clock the date colouring measures ages against.
-  void SetClock(std::function<quarnel::DateTimeParts()> clock) { clock_ = std::move(clock); }
+  void SetClock(std::function<quarnel::DateTimeParts()> clock) {
+    model_->SetClock(std::move(clock));
+  }
 
  protected:
   bool event(QEvent* event) override;
@@ -138,8 +129,6 @@ class TForm1 : public QWidget {
   quarnel::EntryTableModel* model_;
   bool started_ = false;
   bool settings_saved_ = false;
-  std::function<quarnel::DateTimeParts()> clock_ = quarnel::LocalNowParts;
-  std::string date_buffer_;  // reused by every date cell painted
   quarnel::ExtractLocation location_;
   std::unique_ptr<quarnel::ExtractPreload> preload_;
   QString program_file_ = QCoreApplication::applicationFilePath();
@@ -155,5 +144,3 @@ class TForm1 : public QWidget {
   QString version_text_;                                  // as the caption shows it
   std::optional<quarnel::DateTimeParts> data_file_time_;  // the extract's
 };
-
-extern TForm1* Form1;

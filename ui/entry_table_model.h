@@ -1,10 +1,15 @@
 #pragma once
 // The grid's view of the entry table: every answer is O(1), so a million rows
-// scroll as freely as a hundred.
+// scroll as freely as a hundred. Update dates answer with their shade as the
+// background.
 
 #include <QAbstractTableModel>
+#include <functional>
+#include <string>
 
+#include "dates/date_time.h"
 #include "table/entry_table.h"
+#include "table/run_state.h"
 
 namespace quarnel {
 
@@ -15,11 +20,16 @@ class EntryTableModel : public QAbstractTableModel {
   // The most of a cell the grid shows.
   static constexpr std::size_t kShownBytes = 1024;
 
-  explicit EntryTableModel(const EntryTable& table, QObject* parent = nullptr);
+  // Dates are shaded by the state's RecentDays, measured against clock.
+  EntryTableModel(const EntryTable& table, const RunState& state, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+  void SetClock(std::function<DateTimeParts()> clock) { clock_ = std::move(clock); }
+  // RecentDays changed: every date's shade may have.
+  void ShadesChanged();
 
   // Wraps a change of the whole table (a load): the view sees the table
   // before or after, never half-way, even when the change throws.
@@ -34,8 +44,18 @@ class EntryTableModel : public QAbstractTableModel {
     EntryTableModel& model_;
   };
 
+ signals:
+  // A date cell the reader rejects was asked for its shade; the text is the
+  // rewritten one, as the error names it. Said at each such answer.
+  void UnreadableDate(const std::string& text) const;
+
  private:
+  QVariant Shade(const QModelIndex& index) const;
+
   const EntryTable& table_;
+  const RunState& state_;
+  std::function<DateTimeParts()> clock_ = LocalNowParts;
+  mutable std::string date_buffer_;  // reused by every date cell asked
 };
 
 }  // namespace quarnel

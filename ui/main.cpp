@@ -84,7 +84,6 @@ int main(int argc, char** argv) {
   app->setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quarnel.Quarnel")));
 
   TForm1 form;
-  Form1 = &form;
   form.SetStartOptions(location, line.file_dialog);
   form.SetPreload(std::move(preload));
   form.show();

@@ -143,4 +143,15 @@ char SeparatorOf(const std::string& format, char fallback) {
   return fallback;
 }
 
+std::string DataFileDateText(const DateTimeParts& modified, const RegionalSettings& regional) {
+  std::string text = "Spotdesk data file date : ";
+  text += FormatDateTime(regional.ShortDateFormat, modified, regional);
+  if (modified.hour != 0 || modified.minute != 0 || modified.second != 0 ||
+      modified.millisecond != 0) {
+    text += ' ';
+    text += FormatDateTime(regional.LongTimeFormat, modified, regional);
+  }
+  return text;
+}
+
 }  // namespace quarnel

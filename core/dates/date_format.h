@@ -14,4 +14,8 @@ namespace quarnel {
 std::string FormatDateTime(std::string_view format, const DateTimeParts& value,
                            const RegionalSettings& regional);
 
+// "Spotdesk data file date : " and the file's date, with its time unless it
+// is exactly midnight.
+std::string DataFileDateText(const DateTimeParts& modified, const RegionalSettings& regional);
+
 }  // namespace quarnel

@@ -11,6 +11,11 @@ namespace quarnel {
 
 enum class DateShade { kNone, kGrey, kLightGrey };
 
+// The two windows the user chooses between, in days: "6 months old" (the
+// start's) and "12 months old".
+inline constexpr int kSixMonthsDays = 165;
+inline constexpr int kTwelveMonthsDays = 365;
+
 struct DateCellShading {
   DateShade shade = DateShade::kNone;
   bool unreadable = false;  // the rewritten text (left in scratch) is no date

@@ -88,8 +88,8 @@ DateTimeParts LocalNowParts() {
   using namespace std::chrono;
   const nanoseconds now = system_clock::now().time_since_epoch();
   const seconds whole = floor<seconds>(now);
-  return LocalParts({static_cast<std::time_t>(whole.count()),
-                     static_cast<long>((now - whole).count())});
+  return LocalParts(
+      {static_cast<std::time_t>(whole.count()), static_cast<long>((now - whole).count())});
 }
 
 DateTimeParts LocalPartsToTwoSeconds(const FileTime& time) {

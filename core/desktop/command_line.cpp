@@ -6,10 +6,6 @@ namespace quarnel {
 
 namespace {
 
-#ifndef QUARNEL_VERSION
-#define QUARNEL_VERSION "0.1"
-#endif
-
 std::optional<CommandLine::Action> InformationOption(std::string_view arg) {
   if (arg == "-h" || arg == "--help") return CommandLine::Action::kHelp;
   if (arg == "-V" || arg == "--version") return CommandLine::Action::kVersion;

@@ -1,8 +1,8 @@
 #pragma once
 // A file that replaces another only once it is whole: the bytes go to a
 // hidden temporary in the same folder (".name.XXXXXX", on Windows with the
-// hidden attribute too), which is renamed over the target on Commit. Until then (and after any failure) the old file stays
-// exactly as it was, and the temporary is removed when the writer goes.
+// hidden attribute too), which is renamed over the target on Commit. Until then (and after any
+// failure) the old file stays exactly as it was, and the temporary is removed when the writer goes.
 // Temporaries that a killed writer left behind are removed at the next write
 // of the same file.
 

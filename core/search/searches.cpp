@@ -17,12 +17,10 @@ struct WantedKey {
 };
 
 WantedKey KeyOf(std::string_view wanted) {
-  WantedKey w;
-  for (std::size_t i = 0; i < 4 && i < wanted.size(); ++i) {
-    w.key |= static_cast<std::uint32_t>(static_cast<unsigned char>(wanted[i])) << (8 * i);
-    w.mask |= std::uint32_t{0xFF} << (8 * i);
-  }
-  return w;
+  const std::size_t counted = std::min<std::size_t>(wanted.size(), 4);
+  const std::uint32_t mask =
+      counted == 4 ? ~std::uint32_t{0} : (std::uint32_t{1} << (8 * counted)) - 1;
+  return {EntryTable::PrefixKey(wanted, false), mask};
 }
 
 // The first candidate row in first .. last whose key fits, or -1. Rows past

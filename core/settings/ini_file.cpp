@@ -220,18 +220,25 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defa
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  const std::string_view one_line = value.substr(0, value.find_first_of("\r\n"));
+  WriteStrings(section, {{key, std::string(value)}});
+}
+
+void IniFile::WriteStrings(std::string_view section, const KeyValues& values) {
   // Through a symbolic link, the file it leads to is updated.
   const std::string target = ResolvedPath(path_);
 
-  FileContent old;
+  FileContent file;
   try {
-    old = LoadFile(target);
+    file = LoadFile(target);
   } catch (const PlatformError&) {
     throw PlatformError("Unable to write to " + path_);
   }
-  const std::string updated = UpdatedContent(old.bytes, section, key, one_line);
-  if (!ReplaceFile(target, updated)) throw PlatformError("Unable to write to " + path_);
+  for (const auto& [key, value] : values) {
+    const std::string_view one_line =
+        std::string_view(value).substr(0, value.find_first_of("\r\n"));
+    file.bytes = UpdatedContent(file.bytes, section, key, one_line);
+  }
+  if (!ReplaceFile(target, file.bytes)) throw PlatformError("Unable to write to " + path_);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quarnel {
 
@@ -43,6 +45,10 @@ class IniFile {
   // Throws PlatformError("Unable to write to <path>") on any failure, with
   // the file left as it was.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  // Sets several keys of one section in one replacement of the file: the
+  // same bytes as writing them one by one, in their order.
+  using KeyValues = std::vector<std::pair<std::string_view, std::string>>;
+  void WriteStrings(std::string_view section, const KeyValues& values);
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
   void WriteBool(std::string_view section, std::string_view key, bool value);
 

@@ -6,7 +6,7 @@ namespace quarnel {
 enum Column : int {
   kCallsignColumn = 0,
   kNameColumn = 1,
-  kRemarksColumn = 2,  // "** Invalid **" where the extract says "Profile"
+  kSuburbColumn = 2,  // the third field (the suburb), "** Invalid **" where it says "Profile"
   kLocatorColumn = 3,
   kUpdatedColumn = 4,  // last-update date and time, as the extract writes it
   kDistanceColumn = 5,

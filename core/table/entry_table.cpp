@@ -75,12 +75,7 @@ const std::uint32_t* EntryTable::PrefixKeys(int column, bool upper_cased) const 
     for (int r = 0; r < segment.Rows(); ++r) {
       const std::string_view cell = Trim(std::string_view(bytes + begin, ends[r] - begin));
       begin = ends[r];
-      std::uint32_t key = 0;
-      for (std::size_t i = 0; i < 4 && i < cell.size(); ++i) {
-        const char c = upper_cased ? UpperChar(cell[i]) : cell[i];
-        key |= static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << (8 * i);
-      }
-      cache.keys.PushBackUnchecked(key);
+      cache.keys.PushBackUnchecked(PrefixKey(cell, upper_cased));
     }
   }
   return cache.keys.Data();

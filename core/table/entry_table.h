@@ -19,6 +19,7 @@
 #include "platform/growable_array.h"
 #include "platform/page_toucher.h"
 #include "table/columns.h"
+#include "text/text.h"
 
 namespace quarnel {
 
@@ -74,6 +75,16 @@ class EntryTable {
   // short cell: a search can rule out nearly every row by one comparison.
   // Made on first use and kept until the table changes.
   const std::uint32_t* PrefixKeys(int column, bool upper_cased) const;
+  // One such key: the first four bytes of text, the first in the lowest
+  // byte, zeros past its end.
+  static std::uint32_t PrefixKey(std::string_view text, bool upper_cased) {
+    std::uint32_t key = 0;
+    for (std::size_t i = 0; i < 4 && i < text.size(); ++i) {
+      const char c = upper_cased ? UpperChar(text[i]) : text[i];
+      key |= static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << (8 * i);
+    }
+    return key;
+  }
 
   // Writes a whole row. Rows are written in order: writing row r drops any
   // stored row at r or beyond first, so r must be at most StoredRows(). A row

@@ -11,13 +11,16 @@
 #include <system_error>
 #include <thread>
 
-#include "dates/date_format.h"
 #include "text/get_field.h"
 #include "text/text.h"
 
 namespace quarnel {
 
 namespace {
+
+// Less text after the heading than this is loaded in a single pass, as
+// threads would not pay for themselves.
+constexpr std::size_t kParallelFrom = std::size_t{1} << 20;
 
 constexpr std::string_view kHeadingMark = "Callsign";
 constexpr std::string_view kSponsor = "sponsor";
@@ -596,22 +599,11 @@ void LoadExtract(ByteSource& source, EntryTable& table, RunState& state,
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const bool forced = !options.split_at.empty();
   if (source.CanReadAt() && (forced || (threads > 1 && total_bytes > text_begin &&
-                                        total_bytes - text_begin >= options.parallel_from))) {
+                                        total_bytes - text_begin >= kParallelFrom))) {
     LoadEntriesInPieces(source, text_begin, threads, table, state, ref_call, options);
     return;
   }
   LoadEntriesInOnePass(reader, total_bytes, table, state, ref_call, options);
-}
-
-std::string DataFileDateText(const DateTimeParts& modified, const RegionalSettings& regional) {
-  std::string text = "Spotdesk data file date : ";
-  text += FormatDateTime(regional.ShortDateFormat, modified, regional);
-  if (modified.hour != 0 || modified.minute != 0 || modified.second != 0 ||
-      modified.millisecond != 0) {
-    text += ' ';
-    text += FormatDateTime(regional.LongTimeFormat, modified, regional);
-  }
-  return text;
 }
 
 }  // namespace quarnel

@@ -16,8 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "dates/date_time.h"
-#include "dates/regional_settings.h"
 #include "table/entry_table.h"
 #include "table/line_reader.h"
 #include "table/run_state.h"
@@ -28,9 +26,6 @@ struct LoadOptions {
   // Threads that share the entry lines; 0 for one per core. With one, or
   // for a source without ReadAt, the lines are loaded in a single pass.
   int threads = 0;
-  // Less text after the heading than this is loaded in a single pass, as
-  // threads would not pay for themselves.
-  std::size_t parallel_from = std::size_t{1} << 20;
   // For tests: offsets in the text where pieces begin, each moved on to the
   // next line start; given, they replace the even split and the piece count
   // is theirs, whatever the size. Offsets up to the end of the heading line
@@ -52,9 +47,5 @@ void LoadExtract(ByteSource& source, EntryTable& table, RunState& state,
 // One entry line after its clean-up: the "sponsor" marker, a short leading
 // column, double quotes and "Approx:" removed. May use scratch for the result.
 std::string_view CleanEntryLine(std::string_view line, std::string& scratch);
-
-// "Spotdesk data file date : " and the file's date, with its time unless it
-// is exactly midnight.
-std::string DataFileDateText(const DateTimeParts& modified, const RegionalSettings& regional);
 
 }  // namespace quarnel

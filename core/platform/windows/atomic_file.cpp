@@ -36,8 +36,8 @@ void RemoveStaleTemps(const std::string& target) {
   std::wstring pattern;
   if (!ToWide(JoinPath(folder, prefix + "*"), pattern)) return;
   WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                         FindExSearchNameMatch, nullptr, 0);
+  const HANDLE search =
+      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return;
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
@@ -62,8 +62,8 @@ UniqueFd CreateTempBeside(const std::string& target, std::string& temp_path, DWO
   for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
     temp_path = NewTempName(prefix, GetCurrentProcessId());
     // CREATE_NEW: made here or not at all, so a guessed name is harmless.
-    UniqueFd file(Own(CreateFileW(Wide(temp_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr)));
+    UniqueFd file(Own(CreateFileW(Wide(temp_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr)));
     if (file.Valid()) return file;
     error = GetLastError();
   }

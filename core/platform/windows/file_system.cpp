@@ -37,7 +37,8 @@ DWORD AttributesOf(const std::string& path) {
 }
 
 bool IsFullyAbsolute(const std::string& path) {
-  return RootLength(path) >= 3 || (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]));
+  return RootLength(path) >= 3 ||
+         (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]));
 }
 
 // Reading shares the file every way, so the program that makes the extract
@@ -108,8 +109,8 @@ std::string AbsolutePath(const std::string& path) {
   const std::wstring wide = path.empty() ? std::wstring(L".") : Wide(path);
   std::vector<wchar_t> full(MAX_PATH);
   for (;;) {
-    const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()),
-                                          full.data(), nullptr);
+    const DWORD length =
+        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (length == 0) throw IoError(LastErrorNumber());
     if (length < full.size()) return Utf8(std::wstring_view(full.data(), length));
     full.resize(length);
