@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -96,13 +97,18 @@ TEST_F(ExtractPreloadTest, AnotherFileOrNoneIsLeftToTheCaller) {
 }
 
 TEST_F(ExtractPreloadTest, TheLoadsErrorIsRethrownWhenItIsTaken) {
-  // Reading this fails even for root.
+#ifdef _WIN32
+  GTEST_SKIP() << "it needs a file that opens but cannot be read: Linux's /proc/self/mem";
+#else
+  // Opening this works, reading it fails even for root.
   ExtractPreload preload("/proc/self/mem");
+  const InputFile file("/proc/self/mem");
   EntryTable table;
   RunState state = Before();
-  EXPECT_THROW(preload.TakeInto(InputFile("/proc/self/mem"), table, state), IoError);
+  EXPECT_THROW(preload.TakeInto(file, table, state), IoError);
   EXPECT_EQ(state.RowCounter, 0);
   EXPECT_EQ(state.RefCall, "VK1SET");
+#endif
 }
 
 TEST_F(ExtractPreloadTest, OneNeverTakenStopsWhenDropped) {
@@ -116,6 +122,26 @@ TEST_F(ExtractPreloadTest, OneNeverTakenStopsWhenDropped) {
   RunState state;
   ASSERT_TRUE(preload.TakeInto(InputFile(path), table, state));
   EXPECT_EQ(state.RowCounter, 200001);
+}
+
+// What a dropped early load relies on: once told to stop, a load stops
+// short, in one pass and in pieces alike.
+TEST_F(ExtractPreloadTest, ACancelledLoadStopsShort) {
+  std::string large = kHeading;
+  for (int i = 0; i < 50000; ++i) large += kEntry;
+  const std::string path = Write("spotdesk.txt", large);
+  const std::atomic<bool> cancel{true};
+  for (const int threads : {1, 2}) {
+    LoadOptions options;
+    options.threads = threads;
+    options.cancel = &cancel;
+    if (threads > 1) options.split_at = {large.size() / 2};
+    InputFile file(path);
+    EntryTable table;
+    RunState state;
+    LoadExtract(file, table, state, options);
+    EXPECT_LT(state.RowCounter, 50001) << threads;
+  }
 }
 
 }  // namespace
