@@ -60,16 +60,20 @@ class BadInputTest : public QObject {
     QTest::addColumn<QByteArray>("extract");
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("early");
+    QTest::addColumn<QString>("box_end");  // how the one box ends; empty: no box
+    const QString unreadable_date = QStringLiteral("' is not a valid date and time.");
     const QByteArray huge_line = kHeading + QByteArray("VK3HUGE\t") + QByteArray(50 << 20, 'x');
     for (const bool early : {false, true}) {
       const char* when = early ? " (early)" : "";
-      QTest::addRow("empty%s", when) << QByteArray() << 0 << early;
-      QTest::addRow("binary garbage%s", when) << Garbage(1 << 20, 7) << 0 << early;
+      QTest::addRow("empty%s", when) << QByteArray() << 0 << early << QString();
+      QTest::addRow("binary garbage%s", when) << Garbage(1 << 20, 7) << 0 << early << QString();
+      // Its garbage row's date column is painted, and is no date.
       QTest::addRow("garbage after a heading%s", when)
           << kHeading + kEntry + Garbage(1 << 20, 8).replace('\x1A', 'z').replace('\n', 'n') << 3
-          << early;
-      QTest::addRow("one 50 MB line without a terminator%s", when) << huge_line << 2 << early;
-      QTest::addRow("only NUL bytes%s", when) << QByteArray(4096, '\0') << 0 << early;
+          << early << unreadable_date;
+      QTest::addRow("one 50 MB line without a terminator%s", when)
+          << huge_line << 2 << early << QString();
+      QTest::addRow("only NUL bytes%s", when) << QByteArray(4096, '\0') << 0 << early << QString();
     }
   }
 
@@ -77,6 +81,7 @@ class BadInputTest : public QObject {
     QFETCH(QByteArray, extract);
     QFETCH(int, rows);
     QFETCH(bool, early);
+    QFETCH(QString, box_end);
     WriteAll("spotdesk.txt", extract);
     TForm1 form;
     if (early) form.SetPreload(std::make_unique<quarnel::ExtractPreload>("spotdesk.txt"));
@@ -85,7 +90,12 @@ class BadInputTest : public QObject {
     QVERIFY(form.Label4->text().startsWith("Spotdesk data file date : "));
     // The map script is written from whatever loaded.
     QVERIFY(ReadAll("spotdeskdata.js").startsWith("r=new Array("));
-    QVERIFY2(f_.boxes.size() <= 1, qPrintable(f_.boxes.isEmpty() ? "" : f_.boxes[0].text));
+    if (box_end.isEmpty()) {
+      QVERIFY2(f_.boxes.isEmpty(), qPrintable(f_.boxes.value(0).text));
+    } else {
+      QCOMPARE(f_.boxes.size(), 1);
+      QVERIFY2(f_.boxes[0].text.endsWith(box_end), qPrintable(f_.boxes[0].text.right(200)));
+    }
     QCOMPARE(f_.terminations, 0);
   }
 
