@@ -579,7 +579,7 @@ void TForm1::Button5Click() {
 void TForm1::Button6Click() {
   Button5Click();
   const QString page = MapPagePath();
-  if (page.isEmpty()) throw PlatformError("The map page is not installed");
+  if (page.isEmpty()) throw Error("The map page is not installed");
   OpenInBrowser(MapPageUrl(page, AbsolutePath(location_.script)));
 }
 

@@ -54,7 +54,7 @@ void OpenInBrowser(const QString& url) {
     if (Start(ExecCommandForUrl(*exec, target))) return;
   for (const char* fallback : {"x-www-browser", "xdg-open"})
     if (Start({fallback, target})) return;
-  throw PlatformError("No web browser was found to show the map");
+  throw Error("No web browser was found to show the map");
 }
 
 }  // namespace quarnel

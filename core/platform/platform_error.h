@@ -1,15 +1,17 @@
 #pragma once
-// Errors the platform layer raises. Each carries the message text the user
-// sees in the application's error box; the window catches them in one place.
+// Errors the platform layer raises, and those of the toolkit it stands in for
+// ("Unable to write to ...", "Grid index out of range"). Each carries the
+// message text the user sees in the application's error box.
 
-#include <stdexcept>
 #include <string>
+
+#include "errors/error.h"
 
 namespace quarnel {
 
-class PlatformError : public std::runtime_error {
+class PlatformError : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 // An input/output failure, with the platform's message for the system's

@@ -153,12 +153,11 @@ void EntryTable::MeasureRoom(Segment& segment) const {
 void EntryTable::MakeRoomFor(Segment& segment, const Row& cells) {
   // Growing moves a column's memory, which the toucher must not be walking.
   toucher_.reset();
-  if (stored_rows_ == std::numeric_limits<int>::max())
-    throw PlatformError("Too many rows in the extract");
+  if (stored_rows_ == std::numeric_limits<int>::max()) throw Error("Too many rows in the extract");
   // Checked for every column before any changes, so a refused row leaves none behind.
   for (int c = 0; c < kColumnCount; ++c) {
     if (segment.bytes[c].Size() + cells[c].size() > std::numeric_limits<std::uint32_t>::max())
-      throw PlatformError("The extract is too large to load");
+      throw Error("The extract is too large to load");
   }
   for (int c = 0; c < kColumnCount; ++c) {
     segment.bytes[c].Reserve(segment.bytes[c].Size() + cells[c].size());
@@ -169,7 +168,7 @@ void EntryTable::MakeRoomFor(Segment& segment, const Row& cells) {
 void EntryTable::AppendRows(EntryTable&& rows) {
   if (rows.stored_rows_ == 0) return;
   if (rows.stored_rows_ > std::numeric_limits<int>::max() - stored_rows_)
-    throw PlatformError("Too many rows in the extract");
+    throw Error("Too many rows in the extract");
   ForgetKeys();
   rows.toucher_.reset();
   segments_.reserve(segments_.size() + rows.segments_.size());
