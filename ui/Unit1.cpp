@@ -23,6 +23,7 @@
 #include "dates/date_reader.h"
 #include "dates/date_shading.h"
 #include "export/map_script.h"
+#include "frame_placement.h"
 #include "grid_cell_delegate.h"
 #include "map_page.h"
 #include "platform/file_system.h"
@@ -82,7 +83,9 @@ void FitLabel(QLabel* label) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent), model_(new EntryTableModel(table_, state_, this)) {
+    : QWidget(parent),
+      model_(new EntryTableModel(table_, state_, this)),
+      frame_(new FramePlacement(*this, {kDesignWidth, kDesignHeight})) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kDesignCaption);
   setGeometry(258, 118, kDesignWidth, kDesignHeight);
@@ -96,12 +99,6 @@ TForm1::TForm1(QWidget* parent)
   regional_ = RegionalFromLocale(QLocale());
   CreateControls();
   WireEvents();
-  // A window manager may also apply the first size after the fitted one.
-  connect(&frame_watch_, &QTimer::timeout, this, [this] {
-    FitFrameToDesignSize(true);
-    InsistOnFramePosition();
-    if (frame_watch_started_.elapsed() > 10000) frame_watch_.stop();
-  });
 }
 
 TForm1::~TForm1() = default;
@@ -232,62 +229,8 @@ bool TForm1::event(QEvent* event) {
   // start-up sequence belongs to the first one only.
   if (event->type() == QEvent::WindowActivate) StartOnce();
   const bool handled = QWidget::event(event);
-  // The window manager tells the frame's size only once it has framed the
-  // window, which it reports as a move.
-  if (event->type() == QEvent::Move || event->type() == QEvent::WindowActivate) {
-    FitFrameToDesignSize();
-    InsistOnFramePosition();
-  }
+  frame_->AfterEvent(*event);
   return handled;
-}
-
-// The design size is the outer size, frame included, as on the platform the
-// layout was drawn for; without a frame the client area takes all of it.
-void TForm1::FitFrameToDesignSize(bool insist) {
-  const QWindow* window = windowHandle();
-  if (window == nullptr || isMaximized() || isFullScreen()) return;
-  const QMargins frame = window->frameMargins();
-  if (frame == fitted_frame_ && !insist) return;  // the user's size from now on
-  fitted_frame_ = frame;
-  const QSize client(kDesignWidth - frame.left() - frame.right(),
-                     kDesignHeight - frame.top() - frame.bottom());
-  if (size() != client) resize(client);
-}
-
-QPoint TForm1::FramePosition() const {
-  return windowHandle() != nullptr ? windowHandle()->framePosition() : pos();
-}
-
-// The frame's top-left, the point FramePosition saves: placing the client
-// there instead would move the window up by its title bar at every start.
-void TForm1::MoveFrameTo(QPoint where) {
-  if (windowHandle() == nullptr) {
-    move(where);
-    return;
-  }
-  windowHandle()->setFramePosition(where);
-  // An X window manager that has not framed the window yet may still place
-  // it where it was first shown: ask again once the frame is known.
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    wanted_frame_position_ = where;
-    frame_requests_ = 0;
-    wanted_since_.start();
-  }
-}
-
-void TForm1::InsistOnFramePosition() {
-  if (!wanted_frame_position_ || windowHandle() == nullptr) return;
-  if (wanted_since_.elapsed() > 10000 || frame_requests_ >= 3) {
-    wanted_frame_position_.reset();  // the user, or the window manager, decides now
-    return;
-  }
-  if (windowHandle()->frameMargins().isNull()) return;
-  if (windowHandle()->framePosition() == *wanted_frame_position_) {
-    wanted_frame_position_.reset();
-    return;
-  }
-  ++frame_requests_;
-  windowHandle()->setFramePosition(*wanted_frame_position_);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -295,12 +238,7 @@ void TForm1::showEvent(QShowEvent* event) {
   // Some desktops never activate a new window (focus-stealing prevention, no
   // window manager): start anyway once the window is up.
   QTimer::singleShot(0, this, [this] { StartOnce(); });
-  // X window managers report the frame when they get to it, and Qt raises
-  // no event for that alone: look for it for the first few seconds.
-  if (QGuiApplication::platformName() == QLatin1String("xcb") && !frame_watch_.isActive()) {
-    frame_watch_started_.start();
-    frame_watch_.start(100);
-  }
+  frame_->Shown();
 }
 
 void TForm1::StartOnce() {
@@ -430,7 +368,7 @@ void TForm1::LoadSettings() {
   const StoredSettings stored = ReadStoredSettings(IniFile(path));
   CheckBox1->setChecked(stored.autosearch);
   CheckBox2->setChecked(stored.assume_vk);
-  MoveFrameTo({stored.left, stored.top});
+  frame_->MoveTo({stored.left, stored.top});
   state_.RefCall = stored.source_call;
   // The defaults apply and the extract still loads; the user learns why
   // their settings were not read once the start is over.
@@ -442,7 +380,7 @@ void TForm1::LoadSettings() {
 
 void TForm1::SaveSettings() {
   IniFile ini(SettingsFilePath());
-  const QPoint frame = FramePosition();
+  const QPoint frame = frame_->Position();
   WriteStoredSettings(
       ini, {CheckBox1->isChecked(), CheckBox2->isChecked(), frame.y(), frame.x(), state_.RefCall});
 }

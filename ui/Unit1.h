@@ -4,13 +4,11 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -21,6 +19,7 @@
 #include "dates/regional_settings.h"
 #include "desktop/extract_location.h"
 #include "entry_table_model.h"
+#include "frame_placement.h"
 #include "table/entry_table.h"
 #include "table/extract_preload.h"
 #include "table/run_state.h"
@@ -118,10 +117,6 @@ class TForm1 : public QWidget {
   void ShowDataFileDate();
   bool FindExtractOrStop();
   void CopyCurrentRow();
-  void FitFrameToDesignSize(bool insist = false);
-  QPoint FramePosition() const;
-  void MoveFrameTo(QPoint where);
-  void InsistOnFramePosition();
 
   quarnel::EntryTable table_;
   quarnel::RunState state_;
@@ -133,12 +128,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<quarnel::ExtractPreload> preload_;
   QString program_file_ = QCoreApplication::applicationFilePath();
   bool ask_for_extract_ = false;
-  QMargins fitted_frame_;  // the frame the client size was last fitted to
-  std::optional<QPoint> wanted_frame_position_;
-  int frame_requests_ = 0;
-  QElapsedTimer wanted_since_;
-  QTimer frame_watch_;
-  QElapsedTimer frame_watch_started_;
+  quarnel::FramePlacement* frame_;
   bool date_error_reported_ = false;                      // once per extract
   std::optional<quarnel::DateTimeParts> version_time_;    // the program file's
   QString version_text_;                                  // as the caption shows it
