@@ -200,15 +200,17 @@ void EntryTable::PrepareForRows(const std::array<double, kColumnCount>& bytes_pe
     };
     for (int c = 0; c < kColumnCount; ++c) {
       prepare(segment.bytes[c],
-              segment.bytes[c].Size() + static_cast<std::size_t>(bytes_per_row[c] * rows));
+              segment.bytes[c].Size() +
+                  static_cast<std::size_t>(bytes_per_row[c] * static_cast<double>(rows)));
       prepare(segment.ends[c], segment.ends[c].Size() + rows);
     }
     return;
   }
   std::vector<MemoryRange> ranges;
   for (int c = 0; c < kColumnCount; ++c) {
-    segment.bytes[c].Reserve(segment.bytes[c].Size() +
-                             static_cast<std::size_t>(bytes_per_row[c] * rows));
+    segment.bytes[c].Reserve(
+        segment.bytes[c].Size() +
+        static_cast<std::size_t>(bytes_per_row[c] * static_cast<double>(rows)));
     segment.ends[c].Reserve(segment.ends[c].Size() + rows);
     ranges.push_back({segment.bytes[c].UnusedBegin(), segment.bytes[c].UnusedBytes()});
     ranges.push_back({segment.ends[c].UnusedBegin(), segment.ends[c].UnusedBytes()});

@@ -57,8 +57,8 @@ void PrepareTable(EntryTable& table, const LineReader& reader, std::size_t total
   const std::size_t sample_bytes = reader.Consumed() - sample_start;
   if (total_bytes < kPrepareFrom || sample_bytes == 0 || reader.Consumed() >= total_bytes) return;
   const int sample_rows = table.StoredRows() - sample_first_row;
-  const double rows_left =
-      static_cast<double>(total_bytes - reader.Consumed()) * sample_rows / sample_bytes;
+  const double rows_left = static_cast<double>(total_bytes - reader.Consumed()) * sample_rows /
+                           static_cast<double>(sample_bytes);
   std::array<double, EntryTable::kColumnCount> bytes_per_row{};
   for (int c = 0; c < EntryTable::kColumnCount; ++c) {
     const EntryTable::ColumnView column = table.Column(c);
