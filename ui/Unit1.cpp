@@ -83,9 +83,8 @@ void FitLabel(QLabel* label) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent),
-      model_(new EntryTableModel(table_, state_, this)),
-      frame_(new FramePlacement(*this, {kDesignWidth, kDesignHeight})) {
+    : QWidget(parent), model_(new EntryTableModel(table_, state_, this)) {
+  frame_ = new FramePlacement(*this, {kDesignWidth, kDesignHeight});
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kDesignCaption);
   setGeometry(258, 118, kDesignWidth, kDesignHeight);
@@ -229,7 +228,7 @@ bool TForm1::event(QEvent* event) {
   // start-up sequence belongs to the first one only.
   if (event->type() == QEvent::WindowActivate) StartOnce();
   const bool handled = QWidget::event(event);
-  frame_->AfterEvent(*event);
+  if (frame_ != nullptr) frame_->AfterEvent(*event);
   return handled;
 }
 

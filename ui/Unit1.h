@@ -121,6 +121,9 @@ class TForm1 : public QWidget {
   quarnel::EntryTable table_;
   quarnel::RunState state_;
   quarnel::RegionalSettings regional_;
+  // Null until the constructor makes it: making the children before it
+  // already sends this window events.
+  quarnel::FramePlacement* frame_ = nullptr;
   quarnel::EntryTableModel* model_;
   bool started_ = false;
   bool settings_saved_ = false;
@@ -128,7 +131,6 @@ class TForm1 : public QWidget {
   std::unique_ptr<quarnel::ExtractPreload> preload_;
   QString program_file_ = QCoreApplication::applicationFilePath();
   bool ask_for_extract_ = false;
-  quarnel::FramePlacement* frame_;
   bool date_error_reported_ = false;                      // once per extract
   std::optional<quarnel::DateTimeParts> version_time_;    // the program file's
   QString version_text_;                                  // as the caption shows it
