@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     // Without a display the start-up's boxes cannot be shown: their words
     // go to standard error instead.
     const quarnel::ToolkitStartWatch watch(
-        kProgram, quarnel::ExtractStartupProblem(location, line.file_dialog), line.toolkit_args);
+        kProgram, [&] { return quarnel::ExtractStartupProblem(location, line.file_dialog); },
+        line.toolkit_args);
     app = std::make_unique<quarnel::QuarnelApplication>(toolkit.Count(), toolkit.Values());
   }
   app->setApplicationName(QStringLiteral("quarnel"));

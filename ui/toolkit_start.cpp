@@ -14,7 +14,7 @@ ToolkitStartWatch* active_watch = nullptr;
 
 }  // namespace
 
-ToolkitStartWatch::ToolkitStartWatch(std::string program, std::optional<std::string> problem,
+ToolkitStartWatch::ToolkitStartWatch(std::string program, Problem problem,
                                      const std::vector<std::string>& toolkit_args)
     : program_(std::move(program)),
       problem_(std::move(problem)),
@@ -62,8 +62,8 @@ void ToolkitStartWatch::PassOnHeldMessages() {
 
 void ToolkitStartWatch::Fail(const QString& fatal_text) {
   const char* name = program_.c_str();
-  if (problem_) {
-    std::fprintf(stderr, "%s: %s\n", name, problem_->c_str());
+  if (const std::optional<std::string> problem = problem_ ? problem_() : std::nullopt) {
+    std::fprintf(stderr, "%s: %s\n", name, problem->c_str());
   } else if (const auto reason = toolkit_options_given_ ? std::nullopt : NoDisplayNamed()) {
     std::fprintf(stderr, "%s: cannot show the window without a display: %s\n", name,
                  reason->c_str());

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,7 +21,10 @@ namespace quarnel {
 // passed on once the construction is over.
 class ToolkitStartWatch {
  public:
-  ToolkitStartWatch(std::string program, std::optional<std::string> problem,
+  // problem is asked only when the toolkit fails, so a start with a display
+  // does no work for it.
+  using Problem = std::function<std::optional<std::string>()>;
+  ToolkitStartWatch(std::string program, Problem problem,
                     const std::vector<std::string>& toolkit_args);
   ToolkitStartWatch(const ToolkitStartWatch&) = delete;
   ToolkitStartWatch& operator=(const ToolkitStartWatch&) = delete;
@@ -38,7 +42,7 @@ class ToolkitStartWatch {
   void PassOnHeldMessages();
 
   std::string program_;
-  std::optional<std::string> problem_;
+  Problem problem_;
   bool toolkit_options_given_;
   std::mutex mutex_;
   std::vector<Message> held_;
