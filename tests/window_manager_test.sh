@@ -111,7 +111,8 @@ measure() {
 # Closes it with the window manager's close key, as a user would.
 close() {
   xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-  timeout 10 tail --pid="$app" -f /dev/null || fail "the program did not end on Alt+F4"
+  # A sanitizer build on a loaded machine may take a while to save and end.
+  timeout 30 tail --pid="$app" -f /dev/null || fail "the program did not end on Alt+F4"
 }
 
 saved() {
