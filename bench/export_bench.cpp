@@ -22,7 +22,7 @@ std::string TempTarget() {
 void BM_ExportJs(benchmark::State& state) {
   const LoadedTable& loaded = Loaded(state.range(0));
   const std::string target = TempTarget();
-  for (auto _ : state) ExportMapScript(target, loaded.table, loaded.state);
+  for (auto _ : state) ExportMapScript(target, loaded.table, loaded.reference);
   const auto bytes = std::filesystem::file_size(target);
   std::filesystem::remove(target);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
@@ -33,7 +33,7 @@ BENCHMARK(BM_ExportJs)->Apply(EntryCounts)->Unit(benchmark::kMillisecond);
 void BM_ExportJsBytesFromMemory(benchmark::State& state) {
   const LoadedTable& loaded = Loaded(state.range(0));
   std::string script;
-  WriteMapScript(loaded.table, loaded.state, [&](std::string_view b) { script.append(b); });
+  WriteMapScript(loaded.table, loaded.reference, [&](std::string_view b) { script.append(b); });
   const std::string target = TempTarget();
   for (auto _ : state) {
     AtomicFileWriter file(target);

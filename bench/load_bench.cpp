@@ -27,17 +27,15 @@ void BM_LoadExtract(benchmark::State& state) {
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     {
-      EntryTable table;
-      RunState run;
       InputFile file(path);
       file_bytes = file.Size();
-      LoadExtract(file, table, run);
+      const LoadedExtract loaded = LoadExtract(file);
       file.Close();
       const double seconds = SecondsSince(start);
       state.SetIterationTime(seconds);
       load_seconds += seconds;
-      table_bytes = table.MemoryBytes();
-      benchmark::DoNotOptimize(run.RowCounter);
+      table_bytes = loaded.rows.MemoryBytes();
+      benchmark::DoNotOptimize(loaded.rows.RowCounter());
     }
     start = std::chrono::steady_clock::now();
     ChildProcess wc({"wc", "-l", path});

@@ -15,7 +15,7 @@ const LoadedTable& Loaded(long entries) {
   if (!slot) {
     slot = std::make_unique<LoadedTable>();
     InputFile file(ExtractPath(entries));
-    LoadExtract(file, slot->table, slot->state);
+    LoadExtract(file).MoveInto(slot->table, slot->reference);
   }
   return *slot;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "table/entry_table.h"
-#include "table/run_state.h"
+#include "table/reference_station.h"
 
 namespace quarnel::bench {
 
 struct LoadedTable {
   EntryTable table;
-  RunState state;
+  ReferenceStation reference;
 };
 
 // The synthetic extract of that many entries, loaded once per run.

@@ -14,18 +14,17 @@ void BM_CallsignSearch(benchmark::State& state) {
   const LoadedTable& loaded = Loaded(state.range(0));
   // Longer than any callsign the generator makes, so it matches none.
   const std::string wanted = CallsignSearchText("0QQQQ", true);
-  if (FindCallsign(loaded.table, loaded.state, wanted)) state.SkipWithError("the text matched");
-  for (auto _ : state) benchmark::DoNotOptimize(FindCallsign(loaded.table, loaded.state, wanted));
-  state.SetItemsProcessed(state.iterations() * loaded.state.RowCounter);
+  if (FindCallsign(loaded.table, wanted)) state.SkipWithError("the text matched");
+  for (auto _ : state) benchmark::DoNotOptimize(FindCallsign(loaded.table, wanted));
+  state.SetItemsProcessed(state.iterations() * loaded.table.RowCounter());
 }
 BENCHMARK(BM_CallsignSearch)->Apply(EntryCounts)->Unit(benchmark::kMicrosecond);
 
 void BM_GridSearch(benchmark::State& state) {
   const LoadedTable& loaded = Loaded(state.range(0));
-  RunState run = loaded.state;
-  if (GridSearch(loaded.table, run, "qa0")) state.SkipWithError("the text matched");
-  for (auto _ : state) benchmark::DoNotOptimize(GridSearch(loaded.table, run, "qa0"));
-  state.SetItemsProcessed(state.iterations() * loaded.state.RowCounter);
+  if (GridSearch(loaded.table, "qa0", 0, false).hit) state.SkipWithError("the text matched");
+  for (auto _ : state) benchmark::DoNotOptimize(GridSearch(loaded.table, "qa0", 0, false));
+  state.SetItemsProcessed(state.iterations() * loaded.table.RowCounter());
 }
 BENCHMARK(BM_GridSearch)->Apply(EntryCounts)->Unit(benchmark::kMicrosecond);
 
@@ -37,9 +36,9 @@ void BM_FirstSearchAfterLoad(benchmark::State& state) {
     EntryTable copy;  // a fresh table has no keys yet
     const EntryTable::ColumnView calls = loaded.table.Column(quarnel::kCallsignColumn);
     for (int r = 0; r < calls.Rows(); ++r) copy.WriteRow(r, {calls[r], "", "", "", "", "", ""});
-    copy.SetRowCount(calls.Rows());
+    copy.SetRowCounter(calls.Rows());
     state.ResumeTiming();
-    benchmark::DoNotOptimize(FindCallsign(copy, loaded.state, "VK0QQQ"));
+    benchmark::DoNotOptimize(FindCallsign(copy, "VK0QQQ"));
   }
 }
 BENCHMARK(BM_FirstSearchAfterLoad)->Apply(EntryCounts)->Unit(benchmark::kMillisecond);

@@ -44,7 +44,7 @@ class FirstLoadedPaint : public QObject {
  public:
   explicit FirstLoadedPaint(TForm1& form) : form_(form) {}
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && form_.State().RowCounter > 0) {
+    if (event->type() == QEvent::Paint && form_.Table().RowCounter() > 0) {
       std::printf("painted %ld\n", PeakBytes());
       std::fflush(stdout);
       std::_Exit(0);

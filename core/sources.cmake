@@ -10,6 +10,10 @@ set(QUARNEL_CORE_SOURCES
   table/entry_table.cpp
   table/line_reader.cpp
   table/extract_file.cpp
+  table/extract_lines.cpp
+  table/range_source.cpp
+  table/row_layout.cpp
+  table/piece_loader.cpp
   table/extract_loader.cpp
   table/extract_preload.cpp
   search/searches.cpp
@@ -20,8 +24,10 @@ set(QUARNEL_CORE_SOURCES
   export/locator.cpp
   export/fixed_format.cpp
   export/map_script.cpp
+  export/row_text.cpp
   desktop/command_line.cpp
   desktop/extract_location.cpp
+  desktop/window_caption.cpp
   desktop/desktop_exec.cpp
 )
 # The platform layer: the headers in platform/ and one implementation of them.

@@ -23,7 +23,7 @@
 #include "export/map_script.h"
 #include "fuzz_check.h"
 #include "table/entry_table.h"
-#include "table/run_state.h"
+#include "table/reference_station.h"
 
 namespace {
 
@@ -242,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckAppendFixed2(FixedValue(data + 1, flags & 2));
 
   Carver carver(data + 9, size - 9);
-  quarnel::RunState state;
+  quarnel::ReferenceStation state;
   state.RefCall = carver.Text();
   state.RefGrid = carver.Text();
   std::vector<std::string_view> calls;
@@ -258,22 +258,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int r = 1; r <= n; ++r) {
     table.WriteRow(r, {calls[r - 1], "Name", "Suburb", grids[r - 1], "x", "1 km", "2\xB0"});
   }
-  table.SetRowCount(n + 1);
   // Mostly a whole load; now and then none, or a load cut short.
+  int row_counter = n + 1;
   switch (flags >> 2 & 3) {
     case 2:
-      state.RowCounter = 0;
+      row_counter = 0;
       break;
     case 3:
-      state.RowCounter = 1 + flags / 16 % (n + 1);
+      row_counter = 1 + flags / 16 % (n + 1);
       break;
     default:
-      state.RowCounter = n + 1;
       break;
   }
+  table.SetRowCounter(row_counter);
 
   std::vector<Element> expected{{state.RefCall, state.RefGrid}};
-  for (int r = 1; r <= std::min(state.RowCounter, n); ++r) {
+  for (int r = 1; r < row_counter; ++r) {
     const std::string_view grid = grids[r - 1];
     if (TrimmedUpper(grid, true).empty()) continue;
     expected.push_back({TrimmedUpper(calls[r - 1], true), TrimmedUpper(grid, false)});

@@ -9,14 +9,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string_view>
+#include <utility>
 
 #include "fuzz_check.h"
 #include "reference/plain_loader.h"
 #include "table/entry_table.h"
 #include "table/extract_loader.h"
 #include "table/line_reader.h"
-#include "table/run_state.h"
+#include "table/reference_station.h"
 
 namespace {
 
@@ -47,14 +49,19 @@ class PieceSource : public quarnel::ByteSource {
 
 // --- Properties --------------------------------------------------------------
 
+// What the window holds after a load, the reference callsign from the
+// settings before it; the load's error is thrown after.
 struct Loaded {
   quarnel::EntryTable table;
-  quarnel::RunState state;
+  quarnel::ReferenceStation state;
 };
 
 void Load(quarnel::ByteSource& source, Loaded& out, const quarnel::LoadOptions& options = {}) {
   out.state.RefCall = kRefCallBefore;
-  quarnel::LoadExtract(source, out.table, out.state, options);
+  quarnel::LoadedExtract loaded = quarnel::LoadExtract(source, options);
+  const std::exception_ptr error = loaded.error;
+  std::move(loaded).MoveInto(out.table, out.state);
+  if (error) std::rethrow_exception(error);
 }
 
 // Numbers drawn from the whole input, so that every change of it moves them.
@@ -93,20 +100,18 @@ bool IsDigit(char c) {
 
 void CheckShape(const Loaded& loaded) {
   const quarnel::EntryTable& table = loaded.table;
-  const quarnel::RunState& state = loaded.state;
-  if (state.RowCounter == 0) {
-    FUZZ_CHECK(table.RowCount() == 1);
+  const quarnel::ReferenceStation& state = loaded.state;
+  if (table.RowCounter() == 0) {
     for (int c = 0; c < quarnel::EntryTable::kColumnCount; ++c)
       FUZZ_CHECK(table.Cell(c, 0).empty());
     FUZZ_CHECK(state.RefCall == kRefCallBefore);
     FUZZ_CHECK(state.RefGrid.empty());
     return;
   }
-  FUZZ_CHECK(state.RowCounter >= 2);
-  FUZZ_CHECK(table.RowCount() == state.RowCounter);
-  FUZZ_CHECK(table.StoredRows() == state.RowCounter);
+  FUZZ_CHECK(table.RowCounter() >= 2);
+  FUZZ_CHECK(table.StoredRows() == table.RowCounter());
   bool ref_grid_seen = state.RefGrid.empty();
-  for (int r = 1; r < state.RowCounter; ++r) {
+  for (int r = 1; r < table.RowCounter(); ++r) {
     for (int c = 0; c < quarnel::EntryTable::kColumnCount; ++c) {
       const std::string_view cell = table.Cell(c, r);
       FUZZ_CHECK(cell.find_first_of(std::string_view("\t\r\n\x1a\"", 5)) == std::string_view::npos);
@@ -123,10 +128,9 @@ void CheckShape(const Loaded& loaded) {
 }
 
 void CheckSame(const Loaded& a, const Loaded& b) {
-  FUZZ_CHECK(a.state.RowCounter == b.state.RowCounter);
   FUZZ_CHECK(a.state.RefCall == b.state.RefCall);
   FUZZ_CHECK(a.state.RefGrid == b.state.RefGrid);
-  FUZZ_CHECK(a.table.RowCount() == b.table.RowCount());
+  FUZZ_CHECK(a.table.RowCounter() == b.table.RowCounter());
   FUZZ_CHECK(a.table.StoredRows() == b.table.StoredRows());
   for (int r = 0; r < a.table.StoredRows(); ++r)
     for (int c = 0; c < quarnel::EntryTable::kColumnCount; ++c)
@@ -134,7 +138,7 @@ void CheckSame(const Loaded& a, const Loaded& b) {
 }
 
 void CheckAgainstPlain(const Loaded& loaded, const quarnel::reference::PlainLoad& plain) {
-  FUZZ_CHECK(loaded.state.RowCounter == plain.row_counter);
+  FUZZ_CHECK(loaded.table.RowCounter() == plain.row_counter);
   FUZZ_CHECK(loaded.state.RefCall == plain.ref_call);
   FUZZ_CHECK(loaded.state.RefGrid == plain.ref_grid);
   FUZZ_CHECK(plain.rows.size() == static_cast<std::size_t>(plain.row_counter));

@@ -86,7 +86,7 @@ class BadInputTest : public QObject {
     TForm1 form;
     if (early) form.SetPreload(std::make_unique<quarnel::ExtractPreload>("spotdesk.txt"));
     RunThrough(form);
-    QCOMPARE(form.State().RowCounter, rows);
+    QCOMPARE(form.Table().RowCounter(), rows);
     QVERIFY(form.Label4->text().startsWith("Spotdesk data file date : "));
     // The map script is written from whatever loaded.
     QVERIFY(ReadAll("spotdeskdata.js").startsWith("r=new Array("));
@@ -127,7 +127,7 @@ class BadInputTest : public QObject {
     TForm1 form;
     RunThrough(form);
     QCOMPARE(form.pos(), QPoint(100, 100));  // defaults
-    QCOMPARE(form.State().RowCounter, 2);    // and the extract still loads
+    QCOMPARE(form.Table().RowCounter(), 2);  // and the extract still loads
     QCOMPARE(f_.boxes.size(), 2);
     QCOMPARE(f_.boxes[0].text, "'" + f_.IniPath() + "' is not a regular file.");
     QVERIFY(f_.boxes[1].text.startsWith("Unable to write to "));

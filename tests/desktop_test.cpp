@@ -78,7 +78,7 @@ class DesktopTest : public QObject {
       return;
     }
     QVERIFY2(f_.boxes.isEmpty(), qPrintable(f_.boxes.value(0).text));
-    QCOMPARE(form.State().RowCounter, rows);
+    QCOMPARE(form.Table().RowCounter(), rows);
     QTest::mouseClick(form.Button5, Qt::LeftButton);
     QVERIFY(ReadAll(script).startsWith("r=new Array(4);"));
     QVERIFY(!QFile::exists("spotdeskdata.js"));
@@ -105,7 +105,7 @@ class DesktopTest : public QObject {
     QVERIFY(timer.elapsed() < 1000);
     QCOMPARE(f_.boxes[0].text, "'" + absolute + "' is not a regular file.");
     QCOMPARE(f_.terminations, 0);
-    QCOMPARE(form.State().RowCounter, 0);
+    QCOMPARE(form.Table().RowCounter(), 0);
     QVERIFY(form.isVisible() && form.Edit2->isEnabled());
     form.Edit2->setText("3AB");  // still answers
   }
@@ -123,7 +123,7 @@ class DesktopTest : public QObject {
     WindowFixture::Start(form);
     QVERIFY(f_.boxes.isEmpty());
     QVERIFY(!offered.isEmpty() && QDir(offered).exists());
-    QCOMPARE(form.State().RowCounter, 4);
+    QCOMPARE(form.Table().RowCounter(), 4);
     QTest::mouseClick(form.Button5, Qt::LeftButton);
     QVERIFY(QFile::exists("Downloads/spotdeskdata.js"));
   }

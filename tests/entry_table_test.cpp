@@ -10,9 +10,9 @@
 namespace quarnel {
 namespace {
 
-TEST(EntryTable, StartsWithOneEmptyRow) {
+TEST(EntryTable, StartsEmpty) {
   EntryTable table;
-  EXPECT_EQ(table.RowCount(), 1);
+  EXPECT_EQ(table.RowCounter(), 0);
   for (int c = -1; c <= 7; ++c) EXPECT_EQ(table.Cell(c, 0), "");
 }
 
@@ -20,8 +20,9 @@ TEST(EntryTable, CellsShowOnceTheRowCountIncludesThem) {
   EntryTable table;
   table.WriteRow(0, {"Callsign", "Name", "", "Locator", "Date", "Distance", "Bearing"});
   table.WriteRow(1, {"VK3ABC", "Jo", "Town", "QF22le", "12-Mar-2010 14:30", "12 km", "56\xB0"});
+  table.SetRowCounter(1);
   EXPECT_EQ(table.Cell(0, 1), "");  // row 1 is beyond the count of 1
-  table.SetRowCount(2);
+  table.SetRowCounter(2);
   EXPECT_EQ(table.Cell(0, 0), "Callsign");
   EXPECT_EQ(table.Cell(2, 0), "");
   EXPECT_EQ(table.Cell(3, 1), "QF22le");
@@ -29,8 +30,9 @@ TEST(EntryTable, CellsShowOnceTheRowCountIncludesThem) {
   EXPECT_EQ(table.Cell(0, 2), "");  // one past the last row
   EXPECT_EQ(table.Cell(7, 1), "");
   EXPECT_EQ(table.Cell(0, -1), "");
-  table.SetRowCount(0);
-  EXPECT_EQ(table.RowCount(), 1);
+  table.SetRowCounter(-1);
+  EXPECT_EQ(table.RowCounter(), 0);
+  EXPECT_EQ(table.Cell(0, 0), "");
 }
 
 // Keys as words: the first byte lowest, trimmed, upper-cased when asked.
@@ -38,7 +40,7 @@ TEST(EntryTable, PrefixKeysPackTheFirstFourBytes) {
   EntryTable table;
   const std::vector<std::string> calls = {"  vk3abc ", "x", "", "\xE9t\xE9"};
   for (int r = 0; r < 4; ++r) table.WriteRow(r, {calls[r], "", "", "", "", "", ""});
-  table.SetRowCount(4);
+  table.SetRowCounter(4);
   const std::uint32_t* upper = table.PrefixKeys(0, true);
   EXPECT_EQ(upper[0], 0x41334B56u);  // "VK3A"
   EXPECT_EQ(upper[1], 0x58u);        // "X"
@@ -54,7 +56,7 @@ TEST(EntryTable, RewritingARowDropsTheRowsAfterIt) {
   table.WriteRow(0, {"a", "b", "c", "d", "e", "f", "g"});
   table.WriteRow(1, {"h", "i", "j", "k", "l", "m", "n"});
   table.WriteRow(0, {"A", "", "", "", "", "", "G"});
-  table.SetRowCount(2);
+  table.SetRowCounter(2);
   EXPECT_EQ(table.StoredRows(), 1);
   EXPECT_EQ(table.Cell(0, 0), "A");
   EXPECT_EQ(table.Cell(6, 0), "G");
@@ -77,7 +79,7 @@ EntryTable Joined(const std::vector<int>& parts) {
     EXPECT_EQ(part.StoredRows(), 0);
     row += size;
   }
-  table.SetRowCount(row);
+  table.SetRowCounter(row);
   return table;
 }
 
@@ -113,7 +115,7 @@ TEST(EntryTable, RewritingARowDropsTheAppendedRowsAfterIt) {
     EntryTable table = Joined({3, 2, 4});
     table.WriteRow(row, {"new", "", "", "", "", "", ""});
     table.WriteRow(row + 1, {"next", "", "", "", "", "", ""});
-    table.SetRowCount(row + 2);
+    table.SetRowCounter(row + 2);
     EXPECT_EQ(table.StoredRows(), row + 2);
     for (int r = 0; r < row; ++r) EXPECT_EQ(table.Cell(0, r), "r" + std::to_string(r));
     EXPECT_EQ(table.Cell(0, row), "new");
@@ -130,7 +132,7 @@ TEST(EntryTable, AMovedTableTakesItsRowsAlong) {
   EXPECT_EQ(table.Cell(0, 0), "");
   table = std::move(moved);
   EXPECT_EQ(table.Cell(0, 3), "r3");
-  EXPECT_EQ(table.RowCount(), 5);
+  EXPECT_EQ(table.RowCounter(), 5);
   EXPECT_EQ(moved.StoredRows(), 0);
 }
 

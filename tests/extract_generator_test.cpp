@@ -139,15 +139,14 @@ TEST(ExtractGenerator, EveryEntryLoadsAndTheReferenceIsOneOfThem) {
     options.entries = c.entries;
     options.ref = c.ref;
     const std::string bytes = MakeExtract(options);
-    EntryTable table;
-    RunState state;
     MemorySource source(bytes);
-    LoadExtract(source, table, state);
-    ASSERT_EQ(state.RowCounter, static_cast<int>(c.entries) + 1) << c.ref;
-    EXPECT_EQ(state.RefCall, c.ref);
-    EXPECT_FALSE(state.RefGrid.empty()) << c.ref;
+    const LoadedExtract loaded = LoadExtract(source);
+    const EntryTable& table = loaded.rows;
+    ASSERT_EQ(table.RowCounter(), static_cast<int>(c.entries) + 1) << c.ref;
+    EXPECT_EQ(loaded.RefCall, c.ref);
+    EXPECT_TRUE(loaded.RefGrid) << c.ref;
     int found = 0;
-    for (int row = 1; row < state.RowCounter; ++row) found += table.Cell(0, row) == c.ref;
+    for (int row = 1; row < table.RowCounter(); ++row) found += table.Cell(0, row) == c.ref;
     EXPECT_EQ(found, 1) << c.ref;
   }
 }

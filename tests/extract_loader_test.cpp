@@ -8,16 +8,20 @@
 namespace quarnel {
 namespace {
 
+// What the window holds after a load, the reference callsign from the
+// settings before it.
 struct Loaded {
   EntryTable table;
-  RunState state;
+  ReferenceStation ref;
 };
 
 Loaded Load(std::string_view bytes, std::string ref_call = "") {
   Loaded loaded;
-  loaded.state.RefCall = std::move(ref_call);
+  loaded.ref.RefCall = std::move(ref_call);
   MemorySource source(bytes);
-  LoadExtract(source, loaded.table, loaded.state);
+  LoadedExtract result = LoadExtract(source);
+  EXPECT_FALSE(result.error);
+  std::move(result).MoveInto(loaded.table, loaded.ref);
   return loaded;
 }
 
@@ -40,9 +44,8 @@ TEST(LoadExtract, SkipsToTheHeadingAndFillsTheHeadingRow) {
                                    "Distance", "Bearing (degrees)"}));
   EXPECT_EQ(Row(loaded, 1), (Cells{"VK3ABC", "Jo Bloggs", "Glen Waverley VIC", "QF22le",
                                    "12-Mar-2010 14:30", "1234 km", "56\xB0"}));
-  EXPECT_EQ(loaded.state.RefCall, "VK3XYZ");
-  EXPECT_EQ(loaded.state.RowCounter, 2);
-  EXPECT_EQ(loaded.table.RowCount(), 2);
+  EXPECT_EQ(loaded.ref.RefCall, "VK3XYZ");
+  EXPECT_EQ(loaded.table.RowCounter(), 2);
 }
 
 TEST(LoadExtract, HeadingIsCutAtItsFirstCapitalCAndNotTrimmed) {
@@ -52,7 +55,7 @@ TEST(LoadExtract, HeadingIsCutAtItsFirstCapitalCAndNotTrimmed) {
   EXPECT_EQ(loaded.table.Cell(0, 0), "Callsign");
   EXPECT_EQ(loaded.table.Cell(1, 0), " Name ");
   EXPECT_EQ(loaded.table.Cell(4, 0), "Date");
-  EXPECT_EQ(loaded.state.RefCall, "VK1AA");
+  EXPECT_EQ(loaded.ref.RefCall, "VK1AA");
 }
 
 TEST(LoadExtract, ReferenceCallsignNeedsABlankAfterIt) {
@@ -65,7 +68,7 @@ TEST(LoadExtract, ReferenceCallsignNeedsABlankAfterIt) {
                         Case{" VK3ABC Dist", ""}, Case{"", ""}}) {
     const Loaded loaded =
         Load(std::string("Callsign\t2\t3\t4\t5\t6\t") + c.field7 + "\n" + entry, "FROMSETTINGS");
-    EXPECT_EQ(loaded.state.RefCall, c.expected) << c.field7;
+    EXPECT_EQ(loaded.ref.RefCall, c.expected) << c.field7;
   }
 }
 
@@ -74,10 +77,9 @@ TEST(LoadExtract, WithoutAHeadingFollowedByMoreTextNothingIsLoaded) {
        {std::string("no heading here\r\nVK3ABC\tJo\tTown\tQF22\tx\tdate\t1 km @ 5 deg\r\n"),
         std::string("preamble\r\n") + kHeading, std::string("Callsign\tName"), std::string()}) {
     const Loaded loaded = Load(bytes, "VK9ZZ");
-    EXPECT_EQ(loaded.state.RowCounter, 0) << bytes;
-    EXPECT_EQ(loaded.state.RefCall, "VK9ZZ");
+    EXPECT_EQ(loaded.table.RowCounter(), 0) << bytes;
+    EXPECT_EQ(loaded.ref.RefCall, "VK9ZZ");
     EXPECT_EQ(loaded.table.Cell(0, 0), "");
-    EXPECT_EQ(loaded.table.RowCount(), 1);
   }
 }
 
@@ -134,12 +136,12 @@ TEST(LoadExtract, AShortCleanedLineIsStoredAndEndsTheList) {
   // The "sponsor" and short-column clean-up leave this line shorter than 30 bytes.
   const std::string shortened = "sponsor\tVK3AB\tJo\tTown\tQF22\tx\td\t1 @ 2\r\n";
   const Loaded loaded = Load(kHeading + entry + shortened + entry + entry);
-  EXPECT_EQ(loaded.state.RowCounter, 3);
+  EXPECT_EQ(loaded.table.RowCounter(), 3);
   EXPECT_EQ(loaded.table.Cell(0, 2), "VK3AB");
 
   // A blank last line is stored as an all-empty row.
   const Loaded blank_end = Load(kHeading + entry + "\r\n");
-  EXPECT_EQ(blank_end.state.RowCounter, 3);
+  EXPECT_EQ(blank_end.table.RowCounter(), 3);
   EXPECT_EQ(Row(blank_end, 2), Cells(7, ""));
 }
 
@@ -149,7 +151,7 @@ TEST(LoadExtract, ReferenceGridComesFromTheLastEntryWithTheCallsign) {
                              "VK3XYZX\tOther\tTown VIC\tQF33bb\tx\tdate\t1 km @ 5 deg\n"
                              "VK3XYZ\tSecond\tTown VIC\tQF44cc\tx\tdate\t1 km @ 5 deg\n"
                              "vk3xyz\tLower\tTown VIC\tQF55dd\tx\tdate\t1 km @ 5 deg\n");
-  EXPECT_EQ(loaded.state.RefGrid, "QF44cc");
+  EXPECT_EQ(loaded.ref.RefGrid, "QF44cc");
 }
 
 TEST(LoadExtract, CtrlZEndsTheTextAndLineEndsMayMix) {
@@ -157,7 +159,7 @@ TEST(LoadExtract, CtrlZEndsTheTextAndLineEndsMayMix) {
                              "VK3AAA\tJo Bloggs\tTown VIC\tQF22le\tx\tdate\t1 km @ 5 deg\n"
                              "VK3BBB\tJo Bloggs\tTown\rVIC\tQF22le\tx\tdate\t1 km @ 5 deg\x1A"
                              "VK3CCC\tJo Bloggs\tTown VIC\tQF22le\tx\tdate\t1 km @ 5 deg\n");
-  EXPECT_EQ(loaded.state.RowCounter, 3);
+  EXPECT_EQ(loaded.table.RowCounter(), 3);
   EXPECT_EQ(loaded.table.Cell(2, 2), "TownVIC");
   EXPECT_EQ(loaded.table.Cell(0, 3), "");
 }

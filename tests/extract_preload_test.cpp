@@ -23,25 +23,15 @@ const std::string kHeading = "Callsign\tN\tS\tL\tX\tD\tVK3XYZ Dist\r\n";
 const std::string kEntry = "VK3ABC\tJo Bloggs\tTown VIC\tQF22le\tx\tdate\t1 km @ 5 deg\r\n";
 const std::string kReference = "VK3XYZ\tHome\tTown VIC\tQF22mf\tx\tdate\t0 km @ 0 deg\r\n";
 
-// What the start-up has in place before the load.
-RunState Before() {
-  RunState state;
-  state.RefCall = "VK1SET";
-  state.RefGrid = "QQ00";
-  state.RecentDays = 165;
-  return state;
-}
-
-void ExpectSame(const EntryTable& a, const RunState& as, const EntryTable& b, const RunState& bs) {
-  EXPECT_EQ(as.RowCounter, bs.RowCounter);
-  EXPECT_EQ(as.RefCall, bs.RefCall);
-  EXPECT_EQ(as.RefGrid, bs.RefGrid);
-  EXPECT_EQ(as.RecentDays, bs.RecentDays);
-  ASSERT_EQ(a.RowCount(), b.RowCount());
-  ASSERT_EQ(a.StoredRows(), b.StoredRows());
-  for (int r = 0; r < a.StoredRows(); ++r)
+void ExpectSame(const LoadedExtract& a, const LoadedExtract& b) {
+  EXPECT_EQ(a.RefCall, b.RefCall);
+  EXPECT_EQ(a.RefGrid, b.RefGrid);
+  EXPECT_EQ(static_cast<bool>(a.error), static_cast<bool>(b.error));
+  ASSERT_EQ(a.rows.RowCounter(), b.rows.RowCounter());
+  ASSERT_EQ(a.rows.StoredRows(), b.rows.StoredRows());
+  for (int r = 0; r < a.rows.StoredRows(); ++r)
     for (int c = 0; c < EntryTable::kColumnCount; ++c)
-      ASSERT_EQ(a.Cell(c, r), b.Cell(c, r)) << r << " " << c;
+      ASSERT_EQ(a.rows.Cell(c, r), b.rows.Cell(c, r)) << r << " " << c;
 }
 
 class ExtractPreloadTest : public testing::Test {
@@ -68,16 +58,13 @@ TEST_F(ExtractPreloadTest, TheSameFileGivesWhatTheLoadAtItsStepWouldHave) {
        }) {
     const std::string path = Write("spotdesk.txt", bytes);
     ExtractPreload preload(path);
-    EntryTable expected;
-    RunState expected_state = Before();
     InputFile direct(path);
-    LoadExtract(direct, expected, expected_state);
+    const LoadedExtract expected = LoadExtract(direct);
 
-    EntryTable table;
-    RunState state = Before();
-    ASSERT_TRUE(preload.TakeInto(InputFile(path), table, state));
-    ExpectSame(table, state, expected, expected_state);
-    EXPECT_FALSE(preload.TakeInto(InputFile(path), table, state));  // once only
+    const std::optional<LoadedExtract> taken = preload.Take(InputFile(path));
+    ASSERT_TRUE(taken);
+    ExpectSame(*taken, expected);
+    EXPECT_FALSE(preload.Take(InputFile(path)));  // once only
   }
 }
 
@@ -87,27 +74,21 @@ TEST_F(ExtractPreloadTest, AnotherFileOrNoneIsLeftToTheCaller) {
   for (const std::string& early :
        {same_bytes, (folder_ / "missing.txt").string(), folder_.string()}) {
     ExtractPreload preload(early);
-    EntryTable table;
-    RunState state = Before();
-    EXPECT_FALSE(preload.TakeInto(InputFile(extract), table, state)) << early;
-    EXPECT_EQ(table.StoredRows(), 0);
-    EXPECT_EQ(state.RowCounter, 0);
-    EXPECT_EQ(state.RefCall, "VK1SET");
+    EXPECT_FALSE(preload.Take(InputFile(extract))) << early;
   }
 }
 
-TEST_F(ExtractPreloadTest, TheLoadsErrorIsRethrownWhenItIsTaken) {
+TEST_F(ExtractPreloadTest, TheLoadsErrorComesWithWhatIsTaken) {
 #ifdef _WIN32
   GTEST_SKIP() << "it needs a file that opens but cannot be read: Linux's /proc/self/mem";
 #else
   // Opening this works, reading it fails even for root.
   ExtractPreload preload("/proc/self/mem");
   const InputFile file("/proc/self/mem");
-  EntryTable table;
-  RunState state = Before();
-  EXPECT_THROW(preload.TakeInto(file, table, state), IoError);
-  EXPECT_EQ(state.RowCounter, 0);
-  EXPECT_EQ(state.RefCall, "VK1SET");
+  const std::optional<LoadedExtract> taken = preload.Take(file);
+  ASSERT_TRUE(taken);
+  EXPECT_THROW(taken->RethrowError(), IoError);
+  EXPECT_EQ(taken->rows.RowCounter(), 0);
 #endif
 }
 
@@ -118,10 +99,9 @@ TEST_F(ExtractPreloadTest, OneNeverTakenStopsWhenDropped) {
   for (int i = 0; i < 3; ++i) ExtractPreload dropped(path);
   // The file is still there to load after the dropped loads.
   ExtractPreload preload(path);
-  EntryTable table;
-  RunState state;
-  ASSERT_TRUE(preload.TakeInto(InputFile(path), table, state));
-  EXPECT_EQ(state.RowCounter, 200001);
+  const std::optional<LoadedExtract> taken = preload.Take(InputFile(path));
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->rows.RowCounter(), 200001);
 }
 
 // What a dropped early load relies on: once told to stop, a load stops
@@ -137,10 +117,7 @@ TEST_F(ExtractPreloadTest, ACancelledLoadStopsShort) {
     options.cancel = &cancel;
     if (threads > 1) options.split_at = {large.size() / 2};
     InputFile file(path);
-    EntryTable table;
-    RunState state;
-    LoadExtract(file, table, state, options);
-    EXPECT_LT(state.RowCounter, 50001) << threads;
+    EXPECT_LT(LoadExtract(file, options).rows.RowCounter(), 50001) << threads;
   }
 }
 

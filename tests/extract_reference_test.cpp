@@ -18,21 +18,25 @@ namespace {
 
 constexpr const char* kRefCallBefore = "VK0ZZZ";
 
+// What the window holds after a load, the reference callsign from the
+// settings before it; the load's error is thrown after.
 struct Loaded {
   EntryTable table;
-  RunState state;
+  ReferenceStation ref;
 };
 
 void LoadInto(ByteSource& source, Loaded& loaded, const LoadOptions& options) {
-  loaded.state.RefCall = kRefCallBefore;
-  LoadExtract(source, loaded.table, loaded.state, options);
+  loaded.ref.RefCall = kRefCallBefore;
+  LoadedExtract result = LoadExtract(source, options);
+  const std::exception_ptr error = result.error;
+  std::move(result).MoveInto(loaded.table, loaded.ref);
+  if (error) std::rethrow_exception(error);
 }
 
 // The first rows of expected, all stored and shown, as the table holds them.
 void ExpectRows(const Loaded& loaded, const reference::PlainLoad& expected, int rows) {
-  ASSERT_EQ(loaded.state.RowCounter, rows);
+  ASSERT_EQ(loaded.table.RowCounter(), rows);
   ASSERT_EQ(loaded.table.StoredRows(), rows);
-  ASSERT_EQ(loaded.table.RowCount(), std::max(rows, 1));
   ASSERT_LE(static_cast<std::size_t>(rows), expected.rows.size());
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < EntryTable::kColumnCount; ++c)
@@ -46,8 +50,8 @@ void ExpectSameAsPlain(const std::string& bytes, const LoadOptions& options = {}
   MemorySource source(bytes);
   LoadInto(source, loaded, options);
   ExpectRows(loaded, expected, expected.row_counter);
-  EXPECT_EQ(loaded.state.RefCall, expected.ref_call);
-  EXPECT_EQ(loaded.state.RefGrid, expected.ref_grid);
+  EXPECT_EQ(loaded.ref.RefCall, expected.ref_call);
+  EXPECT_EQ(loaded.ref.RefGrid, expected.ref_grid);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -223,7 +227,7 @@ TEST(LoaderAgainstPlainRules, AReadErrorKeepsTheRowsBeforeIt) {
     FailingSource source(bytes, failing);
     EXPECT_THROW(LoadInto(source, loaded, options), IoError);
     ExpectRows(loaded, expected, rows_before);
-    EXPECT_EQ(loaded.state.RefGrid, expected.ref_grid);
+    EXPECT_EQ(loaded.ref.RefGrid, expected.ref_grid);
   }
 }
 

@@ -93,12 +93,11 @@ TEST(AppendJsString, EscapesWhatCouldEndOrBendTheLiteral) {
 
 std::string Script(std::string_view extract, std::string ref_call = "") {
   EntryTable table;
-  RunState state;
-  state.RefCall = std::move(ref_call);
+  ReferenceStation reference{std::move(ref_call), ""};
   MemorySource source(extract);
-  LoadExtract(source, table, state);
+  LoadExtract(source).MoveInto(table, reference);
   std::string out;
-  WriteMapScript(table, state, [&](std::string_view bytes) { out.append(bytes); });
+  WriteMapScript(table, reference, [&](std::string_view bytes) { out.append(bytes); });
   return out;
 }
 
@@ -153,7 +152,7 @@ class ExportFile : public ::testing::Test {
 
 TEST_F(ExportFile, ExportingAgainReplacesTheFileAndLeavesNoTemporary) {
   EntryTable table;
-  RunState state;
+  ReferenceStation state;
   state.RefCall = "VK1AA";
   ExportMapScript(target_, table, state);
   state.RefCall = "VK2BB";
@@ -169,7 +168,7 @@ TEST_F(ExportFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
 #else
   std::ofstream(target_) << "old good content";
   EntryTable table;
-  RunState state;
+  ReferenceStation state;
   {
     const FileSizeLimit limit(8);  // the script is longer
     EXPECT_THROW(ExportMapScript(target_, table, state), IoError);
@@ -189,7 +188,7 @@ TEST_F(ExportFile, AReplaceTheSystemRefusesKeepsTheOldFileAndLeavesNoTemporary) 
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   EntryTable table;
-  RunState state;
+  ReferenceStation state;
   try {
     ExportMapScript(target_, table, state);
     ADD_FAILURE() << "no error";
@@ -207,7 +206,7 @@ TEST_F(ExportFile, AFailedRenameKeepsTheTargetAndLeavesNoTemporary) {
   // temporary has been written, and the temporary must go.
   std::filesystem::create_directory(target_);
   EntryTable table;
-  RunState state;
+  ReferenceStation state;
   try {
     ExportMapScript(target_, table, state);
     FAIL() << "no error";
@@ -220,7 +219,7 @@ TEST_F(ExportFile, AFailedRenameKeepsTheTargetAndLeavesNoTemporary) {
 
 TEST_F(ExportFile, AMissingFolderIsReportedAsFileNotFound) {
   EntryTable table;
-  RunState state;
+  ReferenceStation state;
   try {
     ExportMapScript((folder_ / "missing" / kMapScriptFileName).string(), table, state);
     FAIL() << "no error";

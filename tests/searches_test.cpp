@@ -10,13 +10,11 @@ namespace {
 // Rows 1.. hold the given callsigns and locators; RowCounter counts the heading too.
 struct Fixture {
   EntryTable table;
-  RunState state;
   Fixture(std::vector<std::string_view> calls, std::vector<std::string_view> grids) {
     table.WriteRow(0, {"Callsign", "", "", "Locator", "", "", ""});
     for (std::size_t i = 0; i < calls.size(); ++i)
       table.WriteRow(static_cast<int>(i + 1), {calls[i], "", "", grids[i], "", "", ""});
-    state.RowCounter = static_cast<int>(calls.size() + 1);
-    table.SetRowCount(state.RowCounter);
+    table.SetRowCounter(static_cast<int>(calls.size() + 1));
   }
 };
 
@@ -39,29 +37,28 @@ TEST(CallsignSearch, FirstCallsignBeginningWithTheTrimmedTextPrefixJoinedFirst) 
            Case{"ZL", true, {}},
            Case{"ZL", false, 2},
        }) {
-    EXPECT_EQ(FindCallsign(f.table, f.state, CallsignSearchText(c.typed, c.assume_vk)), c.expected)
+    EXPECT_EQ(FindCallsign(f.table, CallsignSearchText(c.typed, c.assume_vk)), c.expected)
         << "'" << c.typed << "' " << c.assume_vk;
   }
 }
 
 TEST(CallsignSearch, ScansOnlyRowsBelowRowCounterButAlwaysRowOne) {
   Fixture f({"VK1AA", "VK2BB", "VK3CC"}, {"", "", ""});
-  EXPECT_EQ(FindCallsign(f.table, f.state, "VK3"), 3);
-  f.state.RowCounter = 3;  // the last row is no longer an entry
-  EXPECT_EQ(FindCallsign(f.table, f.state, "VK3"), std::nullopt);
-  f.state.RowCounter = 0;
-  EXPECT_EQ(FindCallsign(f.table, f.state, "VK1"), 1);
-  EXPECT_EQ(FindCallsign(EntryTable(), RunState(), "VK1"), std::nullopt);
+  EXPECT_EQ(FindCallsign(f.table, "VK3"), 3);
+  f.table.SetRowCounter(3);  // the last row is no longer an entry
+  EXPECT_EQ(FindCallsign(f.table, "VK3"), std::nullopt);
+  EXPECT_EQ(FindCallsign(f.table, "VK2"), 2);
+  EXPECT_EQ(FindCallsign(EntryTable(), "VK1"), std::nullopt);
 }
 
 TEST(CallsignSearch, ShortCellsNulBytesAndAChangedTable) {
   Fixture f({"V", "VK2", "VK2XYZ"}, {"", "", ""});
-  EXPECT_EQ(FindCallsign(f.table, f.state, std::string_view("V\0K", 3)), std::nullopt);
-  EXPECT_EQ(FindCallsign(f.table, f.state, std::string_view("V\0", 2)), 1);  // trimmed to "V"
-  EXPECT_EQ(FindCallsign(f.table, f.state, "VK2X"), 3);
-  EXPECT_EQ(FindCallsign(f.table, f.state, "VK2XYZA"), std::nullopt);
+  EXPECT_EQ(FindCallsign(f.table, std::string_view("V\0K", 3)), std::nullopt);
+  EXPECT_EQ(FindCallsign(f.table, std::string_view("V\0", 2)), 1);  // trimmed to "V"
+  EXPECT_EQ(FindCallsign(f.table, "VK2X"), 3);
+  EXPECT_EQ(FindCallsign(f.table, "VK2XYZA"), std::nullopt);
   f.table.WriteRow(2, {"VK2XQ", "", "", "", "", "", ""});  // the table changes under the search
-  EXPECT_EQ(FindCallsign(f.table, f.state, "VK2X"), 2);
+  EXPECT_EQ(FindCallsign(f.table, "VK2X"), 2);
 }
 
 TEST(GridSearch, SearchNextAndPastTheEnd) {
@@ -83,18 +80,19 @@ TEST(GridSearch, SearchNextAndPastTheEnd) {
       {true, "", {}, 7},
       {false, "QF9", {}, 5},
   };
+  int cursor = 0;
   for (const Step& s : steps) {
-    f.state.NextMode = s.next;
-    EXPECT_EQ(GridSearch(f.table, f.state, s.typed), s.hit) << s.typed << " next=" << s.next;
-    EXPECT_EQ(f.state.GridCursor, s.cursor_after) << s.typed << " next=" << s.next;
+    const GridSearchResult found = GridSearch(f.table, s.typed, cursor, s.next);
+    EXPECT_EQ(found.hit, s.hit) << s.typed << " next=" << s.next;
+    EXPECT_EQ(found.next_cursor, s.cursor_after) << s.typed << " next=" << s.next;
+    cursor = found.next_cursor;
   }
 }
 
 TEST(GridSearch, ExaminesRowOneEvenWithNothingLoaded) {
-  EntryTable table;
-  RunState state;
-  EXPECT_EQ(GridSearch(table, state, "QF"), std::nullopt);
-  EXPECT_EQ(state.GridCursor, 3);
+  const GridSearchResult found = GridSearch(EntryTable(), "QF", 0, false);
+  EXPECT_EQ(found.hit, std::nullopt);
+  EXPECT_EQ(found.next_cursor, 3);
 }
 
 }  // namespace

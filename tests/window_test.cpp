@@ -137,7 +137,7 @@ class WindowTest : public QObject {
     QCOMPARE(form.StringGrid1->currentIndex().row(), 0);
     QVERIFY(form.StringGrid1->selectionModel()->isRowSelected(0, {}));
     QCOMPARE(form.StringGrid1->model()->index(1, 6).data().toString(), QString::fromUtf8("56°"));
-    QCOMPARE(form.State().RecentDays, 165);
+    QCOMPARE(form.RecentDays(), 165);
 
     // Coming back to the window from elsewhere must not start it again.
     form.StringGrid1->setFocus();
@@ -155,7 +155,7 @@ class WindowTest : public QObject {
     QVERIFY2(f_.boxes.isEmpty(), qPrintable(f_.boxes.value(0).text));
     QCOMPARE(form.windowTitle(), QStringLiteral("Quarnel from Spotdesk Extract  -  Version :     "
                                                 "-:-    Reference :- VK3XYZ in  QF22mf"));
-    QCOMPARE(form.State().RowCounter, 4);
+    QCOMPARE(form.Table().RowCounter(), 4);
     QVERIFY(!form.CheckBox1->isChecked());  // the settings were read too
   }
 
@@ -215,7 +215,6 @@ class WindowTest : public QObject {
     QTest::mouseClick(form.Button4, Qt::LeftButton);  // past the last match
     QCOMPARE(form.StringGrid1->currentIndex().row(), 2);
     QCOMPARE(form.Edit1->text(), QStringLiteral("2"));
-    QVERIFY(!form.State().NextMode);
     QTest::mouseClick(form.Button3, Qt::LeftButton);  // Search starts again at row 1
     QCOMPARE(form.StringGrid1->currentIndex().row(), 1);
   }
@@ -294,7 +293,7 @@ class WindowTest : public QObject {
 
     QTest::mouseClick(form.RadioButton2, Qt::LeftButton, {}, QPoint(5, 8));
     QVERIFY(form.RadioButton2->isChecked() && !form.RadioButton1->isChecked());
-    QCOMPARE(form.State().RecentDays, 365);
+    QCOMPARE(form.RecentDays(), 365);
     QCOMPARE(fill(4), light);
     QCOMPARE(fill(3), light);
     form.SelectRow(4);  // the selected row's date is still shaded
@@ -418,7 +417,7 @@ class WindowTest : public QObject {
     QVERIFY(!form.CheckBox2->isChecked());
     QVERIFY(form.Label3->isHidden());
     QCOMPARE(form.pos(), QPoint(100, 32));
-    QCOMPARE(form.State().RefCall, std::string("VK3XYZ"));  // the extract's heading wins
+    QCOMPARE(form.Reference().RefCall, std::string("VK3XYZ"));  // the extract's heading wins
   }
 
   void settingsWrittenOnceOnExit() {
@@ -459,7 +458,7 @@ class WindowTest : public QObject {
     WindowFixture::Start(form);
     QVERIFY(form.windowTitle().endsWith("    -:-    Reference :- VK1OLD"));
     QCOMPARE(form.Edit1->text(), QString());
-    QCOMPARE(form.State().RowCounter, 0);
+    QCOMPARE(form.Table().RowCounter(), 0);
   }
 
   // The early load read a file that was replaced before the start-up
@@ -474,7 +473,7 @@ class WindowTest : public QObject {
     QVERIFY(QFile::remove("spotdesk.txt") && QFile::rename("replacement", "spotdesk.txt"));
     WindowFixture::Start(form);
     QVERIFY2(f_.boxes.isEmpty(), qPrintable(f_.boxes.value(0).text));
-    QCOMPARE(form.State().RowCounter, 7);
+    QCOMPARE(form.Table().RowCounter(), 7);
     QCOMPARE(form.Edit1->text(), QStringLiteral("7"));
   }
 
@@ -526,7 +525,7 @@ class WindowTest : public QObject {
     WindowFixture::Start(form);
     QCOMPARE(f_.boxes.size(), 1);
     QVERIFY2(f_.boxes[0].text.startsWith("I/O error "), qPrintable(f_.boxes[0].text));
-    QCOMPARE(form.State().RowCounter, 0);
+    QCOMPARE(form.Table().RowCounter(), 0);
     QVERIFY(form.isVisible());
     QFile::remove("spotdesk.txt");
   }

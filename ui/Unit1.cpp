@@ -5,13 +5,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 
@@ -23,6 +20,8 @@
 #include "dates/date_reader.h"
 #include "dates/date_shading.h"
 #include "export/map_script.h"
+#include "export/row_text.h"
+#include "extract_check.h"
 #include "frame_placement.h"
 #include "grid_cell_delegate.h"
 #include "map_page.h"
@@ -42,9 +41,6 @@ using namespace quarnel;
 
 namespace {
 
-const QString kDesignCaption = QStringLiteral("Quarnel from Spotdesk Extract ");
-const QString kMissingExtractCaption = QStringLiteral("Startup Error");
-const QString kVersionPrefix = QStringLiteral(" -  Version : ");
 constexpr int kRowHeight = 24;
 constexpr int kColumnWidth = 100;
 constexpr int kDesignWidth = 810;  // the outer size, frame included
@@ -82,11 +78,10 @@ void FitLabel(QLabel* label) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
-    : QWidget(parent), model_(new EntryTableModel(table_, state_, this)) {
+TForm1::TForm1(QWidget* parent) : QWidget(parent), model_(new EntryTableModel(table_, this)) {
   frame_ = new FramePlacement(*this, {kDesignWidth, kDesignHeight});
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(kDesignCaption);
+  ShowCaption();
   setGeometry(258, 118, kDesignWidth, kDesignHeight);
   // The design font, else one of the same metrics, else any sans-serif.
   QFont font;
@@ -269,37 +264,37 @@ void TForm1::changeEvent(QEvent* event) {
   // exported file read and write fixed forms.
   if (event->type() == QEvent::LocaleChange) {
     regional_ = RegionalFromLocale(QLocale());
-    ShowVersionDate();
+    ShowCaption();
     ShowDataFileDate();
   }
   QWidget::changeEvent(event);
 }
 
 void TForm1::FormActivate() {
-  state_.RecentDays = kSixMonthsDays;
-  version_text_.clear();
-  setWindowTitle(windowTitle() + kVersionPrefix);
+  ShowRecentDays(kSixMonthsDays);
+  caption_.version_shown = true;
   try {
-    version_time_ = LocalParts(FileModifiedTime(LocalPath(program_file_)));
-    ShowVersionDate();
+    caption_.version_time = LocalParts(FileModifiedTime(LocalPath(program_file_)));
   } catch (const PlatformError&) {
     // The program file replaced or gone (an upgrade while it runs): the
     // caption goes without its date rather than the extract not loading.
-    version_time_.reset();
+    caption_.version_time.reset();
   }
-  state_.RefCall.clear();
-  state_.RefGrid.clear();
-  if (!FindExtractOrStop()) {
+  ShowCaption();
+  reference_ = {};
+  const std::variant<ExtractLocation, int> checked =
+      CheckExtract(this, location_, ask_for_extract_);
+  if (const int* exit_code = std::get_if<int>(&checked)) {
     settings_saved_ = true;  // an aborted start writes no settings
+    TerminateApplication(*exit_code);
     return;
   }
+  location_ = std::get<ExtractLocation>(checked);
   LoadSettings();
   LoadExtract();
-  if (!state_.RefCall.empty())
-    setWindowTitle(windowTitle() + QStringLiteral("    -:-    Reference :- ") +
-                   Cp1252ToQString(state_.RefCall));
-  if (!state_.RefGrid.empty())
-    setWindowTitle(windowTitle() + QStringLiteral(" in  ") + Cp1252ToQString(state_.RefGrid));
+  caption_.RefCall = reference_.RefCall;
+  caption_.RefGrid = reference_.RefGrid;
+  ShowCaption();
   Label3->hide();
   if (CheckBox2->isChecked()) Label3->show();
   Edit2->setFocus();
@@ -316,33 +311,6 @@ void TForm1::SetStartOptions(ExtractLocation location, bool ask_for_extract) {
 
 void TForm1::SetPreload(std::unique_ptr<ExtractPreload> preload) {
   preload_ = std::move(preload);
-}
-
-// False when the program is to end: the extract is missing and the user was
-// told so, or cancelled the choice of another.
-bool TForm1::FindExtractOrStop() {
-  if (FileExists(location_.extract)) return true;
-  if (location_.named) {
-    ShowMessageBox({Cp1252ToQString(MissingNamedExtractMessage(location_.extract)),
-                    kMissingExtractCaption, QMessageBox::NoIcon});
-    TerminateApplication(1);
-    return false;
-  }
-  if (ask_for_extract_) {
-    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    const std::optional<QString> chosen = ChooseExtractFile(
-        this, !downloads.isEmpty() && QDir(downloads).exists() ? downloads : QDir::homePath());
-    if (!chosen) {
-      TerminateApplication(0);
-      return false;
-    }
-    location_ = LocateExtract(LocalPath(*chosen));
-    return FindExtractOrStop();
-  }
-  ShowMessageBox(
-      {QString::fromLatin1(kMissingExtractText), kMissingExtractCaption, QMessageBox::NoIcon});
-  TerminateApplication(1);
-  return false;
 }
 
 void TForm1::FormClose() {
@@ -368,7 +336,7 @@ void TForm1::LoadSettings() {
   CheckBox1->setChecked(stored.autosearch);
   CheckBox2->setChecked(stored.assume_vk);
   frame_->MoveTo({stored.left, stored.top});
-  state_.RefCall = stored.source_call;
+  reference_.RefCall = stored.source_call;
   // The defaults apply and the extract still loads; the user learns why
   // their settings were not read once the start is over.
   if (IsNonRegularFile(path)) {
@@ -380,8 +348,8 @@ void TForm1::LoadSettings() {
 void TForm1::SaveSettings() {
   IniFile ini(SettingsFilePath());
   const QPoint frame = frame_->Position();
-  WriteStoredSettings(
-      ini, {CheckBox1->isChecked(), CheckBox2->isChecked(), frame.y(), frame.x(), state_.RefCall});
+  WriteStoredSettings(ini, {CheckBox1->isChecked(), CheckBox2->isChecked(), frame.y(), frame.x(),
+                            reference_.RefCall});
 }
 
 void TForm1::LoadExtract() {
@@ -389,42 +357,23 @@ void TForm1::LoadExtract() {
   date_error_reported_ = false;
   data_file_time_ = LocalPartsToTwoSeconds(file.ModifiedTime());
   ShowDataFileDate();
-  // The count box and the current row follow whatever was stored, also when
-  // an error stops the load part-way.
-  const auto show_rows = [this] {
-    if (state_.RowCounter >= 2) Edit1->setText(QString::number(state_.RowCounter));
-    StringGrid1->selectionModel()->setCurrentIndex(
-        model_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  };
-  try {
-    {
-      const EntryTableModel::Reset reset(*model_);
-      // Started early, the load of the same file is (nearly) done; of a
-      // file replaced since, or of none, it is of no use.
-      const std::unique_ptr<ExtractPreload> preload = std::move(preload_);
-      if (!preload || !preload->TakeInto(file, table_, state_))
-        quarnel::LoadExtract(file, table_, state_);
-    }
-    file.Close();
-  } catch (...) {
-    show_rows();
-    throw;
+  // Started early, the load of the same file is (nearly) done.
+  LoadedExtract loaded = TakeOrLoad(std::move(preload_), file);
+  {
+    const EntryTableModel::Reset reset(*model_);
+    std::move(loaded).MoveInto(table_, reference_);
   }
-  show_rows();
+  // The count box and the current row follow whatever was stored, also when
+  // an error stopped the load part-way.
+  if (table_.RowCounter() >= 2) Edit1->setText(QString::number(table_.RowCounter()));
+  StringGrid1->selectionModel()->setCurrentIndex(
+      model_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  loaded.RethrowError();
+  file.Close();
 }
 
-// The version date sits right after its prefix in the caption; a new text
-// replaces the old one there, whatever the start-up added after it.
-void TForm1::ShowVersionDate() {
-  if (!version_time_) return;
-  const QString text =
-      Cp1252ToQString(FormatDateTime(regional_.ShortDateFormat, *version_time_, regional_));
-  QString title = windowTitle();
-  const qsizetype at = title.indexOf(kVersionPrefix + version_text_);
-  if (at < 0) return;
-  title.replace(at + kVersionPrefix.size(), version_text_.size(), text);
-  version_text_ = text;
-  setWindowTitle(title);
+void TForm1::ShowCaption() {
+  setWindowTitle(Cp1252ToQString(CaptionText(caption_, regional_)));
 }
 
 void TForm1::ShowDataFileDate() {
@@ -456,7 +405,7 @@ void TForm1::Button1Click() {
   Edit1->clear();
   const std::string wanted =
       CallsignSearchText(QStringToCp1252(Edit2->text()), CheckBox2->isChecked());
-  if (const auto row = FindCallsign(table_, state_, wanted)) ShowHit(*row);
+  if (const auto row = FindCallsign(table_, wanted)) ShowHit(*row);
 }
 
 void TForm1::Edit2Change() {
@@ -471,17 +420,14 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button4Click() {
-  state_.NextMode = true;
-  const struct EndNextMode {
-    bool& mode;
-    ~EndNextMode() { mode = false; }
-  } end{state_.NextMode};
-  GridSearch();
+  GridSearch(/*NextMode=*/true);
 }
 
-void TForm1::GridSearch() {
-  if (const auto row = quarnel::GridSearch(table_, state_, QStringToCp1252(Edit3->text())))
-    ShowHit(*row);
+void TForm1::GridSearch(bool NextMode) {
+  const GridSearchResult found =
+      quarnel::GridSearch(table_, QStringToCp1252(Edit3->text()), GridCursor, NextMode);
+  GridCursor = found.next_cursor;
+  if (found.hit) ShowHit(*found.hit);
 }
 
 void TForm1::ShowHit(int row) {
@@ -491,13 +437,16 @@ void TForm1::ShowHit(int row) {
 }
 
 void TForm1::RadioButton1Click() {
-  state_.RecentDays = kSixMonthsDays;
-  model_->ShadesChanged();
+  ShowRecentDays(kSixMonthsDays);
 }
 
 void TForm1::RadioButton2Click() {
-  state_.RecentDays = kTwelveMonthsDays;
-  model_->ShadesChanged();
+  ShowRecentDays(kTwelveMonthsDays);
+}
+
+void TForm1::ShowRecentDays(int days) {
+  RecentDays_ = days;
+  model_->SetRecentDays(days);
 }
 
 // A box from inside a paint would come back at every repaint of the cell:
@@ -510,7 +459,7 @@ void TForm1::ReportUnreadableDate(const std::string& text) {
 }
 
 void TForm1::Button5Click() {
-  ExportMapScript(location_.script, table_, state_);
+  ExportMapScript(location_.script, table_, reference_);
 }
 
 void TForm1::Button6Click() {
@@ -520,14 +469,8 @@ void TForm1::Button6Click() {
   OpenInBrowser(MapPageUrl(page, AbsolutePath(location_.script)));
 }
 
-// One line a spreadsheet or a log takes as it is: the seven cells, tabs between.
 void TForm1::CopyCurrentRow() {
   const QModelIndex current = StringGrid1->currentIndex();
-  if (!current.isValid()) return;
-  std::string line;
-  for (int column = 0; column < model_->columnCount(); ++column) {
-    if (column > 0) line += '\t';
-    line += table_.Cell(column, current.row());
-  }
-  QGuiApplication::clipboard()->setText(Cp1252ToQString(line));
+  if (current.isValid())
+    QGuiApplication::clipboard()->setText(Cp1252ToQString(TabSeparatedRow(table_, current.row())));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The program's one window: its controls at their fixed places, the start-up
-// sequence, shutdown, and the event handlers that wire each control to the core.
+// The program's one window: its controls at their fixed places, and the
+// event handlers, the start-up and shutdown among them, that wire each
+// control to the core.
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -18,11 +19,12 @@
 #include "dates/date_time.h"
 #include "dates/regional_settings.h"
 #include "desktop/extract_location.h"
+#include "desktop/window_caption.h"
 #include "entry_table_model.h"
 #include "frame_placement.h"
 #include "table/entry_table.h"
 #include "table/extract_preload.h"
-#include "table/run_state.h"
+#include "table/reference_station.h"
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -55,7 +57,8 @@ class TForm1 : public QWidget {
   QLabel* Label7;
 
   const quarnel::EntryTable& Table() const { return table_; }
-  const quarnel::RunState& State() const { return state_; }
+  const quarnel::ReferenceStation& Reference() const { return reference_; }
+  int RecentDays() const { return RecentDays_; }
 
   // Event handlers.
   void FormActivate();
@@ -76,7 +79,8 @@ class TForm1 : public QWidget {
   void LoadSettings();
   void SaveSettings();
   void LoadExtract();
-  void GridSearch();
+  // From row 1, or continuing after the last hit when NextMode.
+  void GridSearch(bool NextMode = false);
 
   // Makes row the grid's current, highlighted row and scrolls it into view;
   // the row already current is left alone. Throws for a row outside the grid.
@@ -112,14 +116,16 @@ class TForm1 : public QWidget {
   void SaveSettingsOnce();
   void StartOnce();
   void ShowHit(int row);
+  void ShowRecentDays(int days);
   void ReportUnreadableDate(const std::string& text);
-  void ShowVersionDate();
+  void ShowCaption();
   void ShowDataFileDate();
-  bool FindExtractOrStop();
   void CopyCurrentRow();
 
   quarnel::EntryTable table_;
-  quarnel::RunState state_;
+  quarnel::ReferenceStation reference_;
+  int GridCursor = 0;  // where Next's search starts
+  int RecentDays_ = 0;
   quarnel::RegionalSettings regional_;
   // Null until the constructor makes it: making the children before it
   // already sends this window events.
@@ -131,8 +137,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<quarnel::ExtractPreload> preload_;
   QString program_file_ = QCoreApplication::applicationFilePath();
   bool ask_for_extract_ = false;
-  bool date_error_reported_ = false;                      // once per extract
-  std::optional<quarnel::DateTimeParts> version_time_;    // the program file's
-  QString version_text_;                                  // as the caption shows it
+  bool date_error_reported_ = false;  // once per extract
+  quarnel::CaptionParts caption_;
   std::optional<quarnel::DateTimeParts> data_file_time_;  // the extract's
 };

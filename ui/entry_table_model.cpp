@@ -1,17 +1,19 @@
 #include "entry_table_model.h"
 
 #include <QColor>
+#include <algorithm>
 
 #include "cp1252.h"
 #include "dates/date_shading.h"
 
 namespace quarnel {
 
-EntryTableModel::EntryTableModel(const EntryTable& table, const RunState& state, QObject* parent)
-    : QAbstractTableModel(parent), table_(table), state_(state) {}
+EntryTableModel::EntryTableModel(const EntryTable& table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table) {}
 
 int EntryTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : table_.RowCount();
+  // The heading row shows before anything is loaded.
+  return parent.isValid() ? 0 : std::max(1, table_.RowCounter());
 }
 
 int EntryTableModel::columnCount(const QModelIndex& parent) const {
@@ -31,15 +33,15 @@ QVariant EntryTableModel::data(const QModelIndex& index, int role) const {
 QVariant EntryTableModel::Shade(const QModelIndex& index) const {
   const DateCellShading shading =
       ShadeDateCell(index.column(), index.row(), table_.Cell(index.column(), index.row()),
-                    state_.RecentDays, clock_(), date_buffer_);
+                    recent_days_, clock_(), date_buffer_);
   if (shading.shade == DateShade::kNone) return {};
   if (shading.unreadable) emit UnreadableDate(date_buffer_);
   return shading.shade == DateShade::kLightGrey ? QColor(192, 192, 192) : QColor(128, 128, 128);
 }
 
-void EntryTableModel::ShadesChanged() {
-  if (rowCount() > 0)
-    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+void EntryTableModel::SetRecentDays(int days) {
+  recent_days_ = days;
+  emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
 }
 
 }  // namespace quarnel

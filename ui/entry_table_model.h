@@ -9,7 +9,6 @@
 
 #include "dates/date_time.h"
 #include "table/entry_table.h"
-#include "table/run_state.h"
 
 namespace quarnel {
 
@@ -20,16 +19,16 @@ class EntryTableModel : public QAbstractTableModel {
   // The most of a cell the grid shows.
   static constexpr std::size_t kShownBytes = 1024;
 
-  // Dates are shaded by the state's RecentDays, measured against clock.
-  EntryTableModel(const EntryTable& table, const RunState& state, QObject* parent = nullptr);
+  // Dates are shaded by their age against clock and RecentDays, 0 until set.
+  explicit EntryTableModel(const EntryTable& table, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
   void SetClock(std::function<DateTimeParts()> clock) { clock_ = std::move(clock); }
-  // RecentDays changed: every date's shade may have.
-  void ShadesChanged();
+  // Every date's shade may change with it.
+  void SetRecentDays(int days);
 
   // Wraps a change of the whole table (a load): the view sees the table
   // before or after, never half-way, even when the change throws.
@@ -53,7 +52,7 @@ class EntryTableModel : public QAbstractTableModel {
   QVariant Shade(const QModelIndex& index) const;
 
   const EntryTable& table_;
-  const RunState& state_;
+  int recent_days_ = 0;
   std::function<DateTimeParts()> clock_ = LocalNowParts;
   mutable std::string date_buffer_;  // reused by every date cell asked
 };

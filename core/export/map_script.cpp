@@ -51,13 +51,13 @@ void AppendJsString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void WriteMapScript(const EntryTable& table, const RunState& state,
+void WriteMapScript(const EntryTable& table, const ReferenceStation& reference,
                     const std::function<void(std::string_view)>& sink) {
   // Rows 1 .. RowCounter: the last one is one past the entries and reads as
   // empty, so only entries with a locator count.
   const EntryTable::ColumnView grids = table.Column(kLocatorColumn);
   const EntryTable::ColumnView calls = table.Column(kCallsignColumn);
-  const int last = std::min(state.RowCounter, grids.Rows() - 1);
+  const int last = std::min(table.RowCounter(), grids.Rows() - 1);
   std::int64_t n = 0;
   for (int r = 1; r <= last; ++r) n += !Trim(grids[r]).empty();
 
@@ -66,7 +66,7 @@ void WriteMapScript(const EntryTable& table, const RunState& state,
   out += "r=new Array(";
   out += IntToStr(n + 1);
   out += ");\r\n\r\n";
-  AppendElement(out, 0, state.RefCall, state.RefGrid);
+  AppendElement(out, 0, reference.RefCall, reference.RefGrid);
   // AppendElement writes the reference's texts as they are; entries are
   // upper-cased, the callsign trimmed too.
   std::string callsign;
@@ -87,9 +87,10 @@ void WriteMapScript(const EntryTable& table, const RunState& state,
   sink(out);
 }
 
-void ExportMapScript(const std::string& path, const EntryTable& table, const RunState& state) {
+void ExportMapScript(const std::string& path, const EntryTable& table,
+                     const ReferenceStation& reference) {
   AtomicFileWriter file(path);
-  WriteMapScript(table, state, [&](std::string_view bytes) { file.Write(bytes); });
+  WriteMapScript(table, reference, [&](std::string_view bytes) { file.Write(bytes); });
   file.Commit();
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "table/entry_table.h"
-#include "table/run_state.h"
+#include "table/reference_station.h"
 
 namespace quarnel {
 
@@ -18,11 +18,12 @@ namespace quarnel {
 void AppendJsString(std::string& out, std::string_view text);
 
 // Writes the whole script to sink in pieces of about a megabyte.
-void WriteMapScript(const EntryTable& table, const RunState& state,
+void WriteMapScript(const EntryTable& table, const ReferenceStation& reference,
                     const std::function<void(std::string_view)>& sink);
 
 // Replaces the file at path with the script; on failure the old file stays
 // as it was and IoError is raised.
-void ExportMapScript(const std::string& path, const EntryTable& table, const RunState& state);
+void ExportMapScript(const std::string& path, const EntryTable& table,
+                     const ReferenceStation& reference);
 
 }  // namespace quarnel

@@ -44,39 +44,35 @@ std::string CallsignSearchText(std::string_view typed, bool assume_vk_prefix) {
   return text;
 }
 
-std::optional<int> FindCallsign(const EntryTable& table, const RunState& state,
-                                std::string_view search_text) {
+std::optional<int> FindCallsign(const EntryTable& table, std::string_view search_text) {
   const std::string_view wanted = Trim(search_text);
   if (wanted.empty()) return std::nullopt;
   // Rows 1 .. max(1, RowCounter - 1) are examined; rows past the table read
   // as empty and cannot match.
   const int hit =
       FirstMatch(table.Column(kCallsignColumn), table.PrefixKeys(kCallsignColumn, false), 1,
-                 std::max(1, state.RowCounter - 1), KeyOf(wanted),
+                 std::max(1, table.RowCounter() - 1), KeyOf(wanted),
                  [&](std::string_view cell) { return BeginsWith(Trim(cell), wanted); });
   if (hit < 0) return std::nullopt;
   return hit;
 }
 
-std::optional<int> GridSearch(const EntryTable& table, RunState& state, std::string_view typed) {
-  if (!state.NextMode) state.GridCursor = 1;
+GridSearchResult GridSearch(const EntryTable& table, std::string_view typed, int GridCursor,
+                            bool NextMode) {
+  if (!NextMode) GridCursor = 1;
   const std::string upper = UpperCase(typed);
   const std::string_view wanted = Trim(upper);
   // The row at the cursor is examined, then each next one below RowCounter.
-  const int first = state.GridCursor;
-  const int last = std::max(first, state.RowCounter - 1);
+  const int first = GridCursor;
+  const int last = std::max(first, table.RowCounter() - 1);
   if (!wanted.empty()) {
     const int hit = FirstMatch(table.Column(kLocatorColumn), table.PrefixKeys(kLocatorColumn, true),
                                first, last, KeyOf(wanted), [&](std::string_view cell) {
                                  return UpperCasedBeginsWith(Trim(cell), wanted);
                                });
-    if (hit >= 0) {
-      state.GridCursor = hit + 1;
-      return hit;
-    }
+    if (hit >= 0) return {hit, hit + 1};
   }
-  state.GridCursor = last + 2;
-  return std::nullopt;
+  return {std::nullopt, last + 2};
 }
 
 }  // namespace quarnel

@@ -22,7 +22,7 @@ EntryTable& EntryTable::operator=(EntryTable&& other) noexcept {
     toucher_.reset();
     segments_ = std::move(other.segments_);
     stored_rows_ = std::exchange(other.stored_rows_, 0);
-    row_count_ = std::exchange(other.row_count_, 1);
+    row_counter_ = std::exchange(other.row_counter_, 0);
     key_caches_ = std::move(other.key_caches_);
     other.key_caches_ = {};
     toucher_ = std::move(other.toucher_);
@@ -44,7 +44,7 @@ const EntryTable::Segment* EntryTable::SegmentOf(int row) const {
 }
 
 std::string_view EntryTable::Cell(int column, int row) const {
-  if (column < 0 || column >= kColumnCount || row < 0 || row >= row_count_ || row >= stored_rows_)
+  if (column < 0 || column >= kColumnCount || row < 0 || row >= row_counter_ || row >= stored_rows_)
     return {};
   const Segment& segment = *SegmentOf(row);
   const std::size_t in_segment = static_cast<std::size_t>(row - segment.first_row);
@@ -59,7 +59,7 @@ EntryTable::ColumnView EntryTable::Column(int column) const {
   for (const Segment& segment : segments_)
     parts.push_back({segment.bytes[column].Data(), segment.ends[column].Data(), segment.first_row,
                      segment.Rows()});
-  return ColumnView(std::move(parts), std::min(stored_rows_, row_count_));
+  return ColumnView(std::move(parts), std::min(stored_rows_, row_counter_));
 }
 
 const std::uint32_t* EntryTable::PrefixKeys(int column, bool upper_cased) const {

@@ -88,7 +88,7 @@ class EntryTable {
 
   // Writes a whole row. Rows are written in order: writing row r drops any
   // stored row at r or beyond first, so r must be at most StoredRows(). A row
-  // at or beyond RowCount() may be written; it shows once the count includes it.
+  // at or beyond RowCounter() may be written; it shows once the count includes it.
   void WriteRow(int row, const Row& cells);
 
   // Moves every stored row of rows to the end of this table, in order,
@@ -96,9 +96,10 @@ class EntryTable {
   // Throws, changing neither table, when the rows would not fit.
   void AppendRows(EntryTable&& rows);
 
-  // The grid's row count; a count below 1 is taken as 1.
-  int RowCount() const { return row_count_; }
-  void SetRowCount(int count) { row_count_ = count < 1 ? 1 : count; }
+  // The rows that show, heading included: 0 until a heading is stored. Cells
+  // of rows at or past it read as empty.
+  int RowCounter() const { return row_counter_; }
+  void SetRowCounter(int count) { row_counter_ = count < 0 ? 0 : count; }
 
   int StoredRows() const { return stored_rows_; }
 
@@ -137,7 +138,7 @@ class EntryTable {
 
   std::vector<Segment> segments_;  // in row order; the last one takes new rows
   int stored_rows_ = 0;
-  int row_count_ = 1;
+  int row_counter_ = 0;
   struct KeyCache {
     int column = -1;
     bool upper_cased = false;

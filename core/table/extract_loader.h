@@ -7,18 +7,20 @@
 // A large extract read from a source with random access is split after the
 // heading at line starts into pieces, which threads clean and split at once,
 // each into its own rows; the pieces' rows are then joined in order without
-// copying a cell. The table and the run state come out as a single pass
-// in order would leave them.
+// copying a cell. The rows and the reference come out as a single pass in
+// order would leave them.
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "table/entry_table.h"
 #include "table/line_reader.h"
-#include "table/run_state.h"
+#include "table/reference_station.h"
 
 namespace quarnel {
 
@@ -35,17 +37,32 @@ struct LoadOptions {
   std::size_t block_size = LineReader::kDefaultBlockSize;
   // When it turns true the load stops soon, leaving a table of no use.
   const std::atomic<bool>* cancel = nullptr;
+
+  bool Cancelled() const { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
 };
 
-// Sets RowCounter, RefCall and RefGrid, so an error part-way leaves the rows
-// stored so far: in a load by pieces, those of the pieces before the one that
-// failed, and that one's up to the failure. Without a heading line followed
-// by more text nothing changes.
-void LoadExtract(ByteSource& source, EntryTable& table, RunState& state,
-                 const LoadOptions& options = {});
+// What a load found.
+struct LoadedExtract {
+  // The heading row and the entry rows; RowCounter 0 when the text held no
+  // heading line followed by more text, and nothing else below is set then.
+  EntryTable rows;
+  std::string RefCall;                 // from the heading line
+  std::optional<std::string> RefGrid;  // of the last entry with RefCall, if any
+  // What stopped the load part-way: everything above is then what it had
+  // stored up to there; in a load by pieces, the rows of the pieces before
+  // the one that failed and of that one up to the failure.
+  std::exception_ptr error;
 
-// One entry line after its clean-up: the "sponsor" marker, a short leading
-// column, double quotes and "Approx:" removed. May use scratch for the result.
-std::string_view CleanEntryLine(std::string_view line, std::string& scratch);
+  void RethrowError() const {
+    if (error) std::rethrow_exception(error);
+  }
+  // What a load changes of the program's table and reference: the rows and
+  // the callsign once a heading was stored, the locator once an entry of the
+  // reference was found; an error changes none of that.
+  void MoveInto(EntryTable& table, ReferenceStation& reference) &&;
+};
+
+// Errors of the source, and running out of memory, end up in error.
+LoadedExtract LoadExtract(ByteSource& source, const LoadOptions& options = {});
 
 }  // namespace quarnel

@@ -2,15 +2,7 @@
 
 #include <utility>
 
-#include "table/extract_loader.h"
-
 namespace quarnel {
-
-namespace {
-// A reference grid no cell can be, as cells never hold a line feed: still
-// there after the load, it says the load found no entry of the reference.
-constexpr char kNoReferenceGrid = '\n';
-}  // namespace
 
 ExtractPreload::ExtractPreload(std::string path)
     : path_(std::move(path)), worker_([this] { Load(); }) {}
@@ -31,38 +23,36 @@ void ExtractPreload::Load() {
     opened_ = true;
     stage_ = kOpened;
     stage_.notify_all();
-    state_.RefGrid.assign(1, kNoReferenceGrid);
     LoadOptions options;
     options.cancel = &cancel_;
-    LoadExtract(file, table_, state_, options);
+    loaded_ = LoadExtract(file, options);
   } catch (...) {
-    error_ = std::current_exception();
+    // Not opened: the caller opens the file itself and reports why not.
   }
   stage_ = kDone;
   stage_.notify_all();
 }
 
-bool ExtractPreload::TakeInto(const InputFile& file, EntryTable& table, RunState& state) {
-  if (taken_) return false;
+std::optional<LoadedExtract> ExtractPreload::Take(const InputFile& file) {
+  if (taken_) return std::nullopt;
   taken_ = true;
   const FileIdentity wanted = file.Identity();
   stage_.wait(kStarting);
   if (!opened_ || wanted != identity_) {
     Stop();
-    table_ = EntryTable();  // before the caller's own load needs the memory
-    return false;
+    loaded_ = LoadedExtract();  // before the caller's own load needs the memory
+    return std::nullopt;
   }
   if (worker_.joinable()) worker_.join();
-  table = std::move(table_);
-  // What a load changes: all of it once a heading was found, the reference
-  // grid once an entry of the reference was.
-  if (state_.RowCounter > 0) {
-    state.RowCounter = state_.RowCounter;
-    state.RefCall = state_.RefCall;
-  }
-  if (state_.RefGrid != std::string(1, kNoReferenceGrid)) state.RefGrid = state_.RefGrid;
-  if (error_) std::rethrow_exception(error_);
-  return true;
+  return std::move(loaded_);
+}
+
+LoadedExtract TakeOrLoad(std::unique_ptr<ExtractPreload> preload, InputFile& file) {
+  if (preload)
+    if (std::optional<LoadedExtract> taken = preload->Take(file)) return std::move(*taken);
+  // The preload, of another file, is let go before this load needs the memory.
+  preload.reset();
+  return LoadExtract(file);
 }
 
 }  // namespace quarnel

@@ -5,14 +5,14 @@
 // provided the file it checks and opens is the one the worker loaded.
 
 #include <atomic>
-#include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/shared_file.h"
-#include "table/entry_table.h"
 #include "table/extract_file.h"
-#include "table/run_state.h"
+#include "table/extract_loader.h"
 
 namespace quarnel {
 
@@ -26,17 +26,16 @@ class ExtractPreload {
   ExtractPreload(const ExtractPreload&) = delete;
   ExtractPreload& operator=(const ExtractPreload&) = delete;
 
-  // True once the worker is done, so that TakeInto will not wait.
+  // True once the worker is done, so that Take will not wait.
   bool Done() const { return stage_.load() == kDone; }
 
   // For file, just opened by the caller: when it is the same, unchanged file
-  // the worker opened, waits for the load, moves its table into table, sets
-  // state as LoadExtract(file, table, state) would have, and then rethrows
-  // the load's error, if it had one. Otherwise (another file, a changed
-  // one, or one the worker could not open) returns false, changing nothing:
-  // the caller loads file itself; the worker's load of another file is
-  // stopped rather than waited for, and its table let go. Once only.
-  bool TakeInto(const InputFile& file, EntryTable& table, RunState& state);
+  // the worker opened, waits for the load and gives what LoadExtract(file)
+  // would have. Otherwise (another file, a changed one, or one the worker
+  // could not open) nothing: the caller loads file itself; the worker's load
+  // of another file is stopped rather than waited for, and its table let
+  // go. Once only.
+  std::optional<LoadedExtract> Take(const InputFile& file);
 
  private:
   void Load();
@@ -51,11 +50,13 @@ class ExtractPreload {
   // before it is kDone.
   bool opened_ = false;
   FileIdentity identity_;
-  EntryTable table_;
-  RunState state_;
-  std::exception_ptr error_;
+  LoadedExtract loaded_;
   bool taken_ = false;
   std::thread worker_;  // last, so that it starts with everything above made
 };
+
+// What the start-up loads: the preload's extract when it is of file, else
+// file's own.
+LoadedExtract TakeOrLoad(std::unique_ptr<ExtractPreload> preload, InputFile& file);
 
 }  // namespace quarnel

@@ -1,0 +1,19 @@
+#include "desktop/window_caption.h"
+
+#include "dates/date_format.h"
+
+namespace quarnel {
+
+std::string CaptionText(const CaptionParts& parts, const RegionalSettings& regional) {
+  std::string text = "Quarnel from Spotdesk Extract ";
+  if (parts.version_shown) {
+    text += " -  Version : ";
+    if (parts.version_time)
+      text += FormatDateTime(regional.ShortDateFormat, *parts.version_time, regional);
+  }
+  if (!parts.RefCall.empty()) text += "    -:-    Reference :- " + parts.RefCall;
+  if (!parts.RefGrid.empty()) text += " in  " + parts.RefGrid;
+  return text;
+}
+
+}  // namespace quarnel
