@@ -273,13 +273,7 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::FormActivate() {
   ShowRecentDays(kSixMonthsDays);
   caption_.version_shown = true;
-  try {
-    caption_.version_time = LocalParts(FileModifiedTime(LocalPath(program_file_)));
-  } catch (const PlatformError&) {
-    // The program file replaced or gone (an upgrade while it runs): the
-    // caption goes without its date rather than the extract not loading.
-    caption_.version_time.reset();
-  }
+  caption_.version_time = VersionTime(LocalPath(program_file_));
   ShowCaption();
   reference_ = {};
   const std::variant<ExtractLocation, int> checked =

@@ -1,6 +1,8 @@
 #include "desktop/window_caption.h"
 
 #include "dates/date_format.h"
+#include "platform/file_system.h"
+#include "platform/platform_error.h"
 
 namespace quarnel {
 
@@ -14,6 +16,14 @@ std::string CaptionText(const CaptionParts& parts, const RegionalSettings& regio
   if (!parts.RefCall.empty()) text += "    -:-    Reference :- " + parts.RefCall;
   if (!parts.RefGrid.empty()) text += " in  " + parts.RefGrid;
   return text;
+}
+
+std::optional<DateTimeParts> VersionTime(const std::string& program_file) {
+  try {
+    return LocalParts(FileModifiedTime(program_file));
+  } catch (const PlatformError&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace quarnel

@@ -22,4 +22,9 @@ struct CaptionParts {
 // In 8-bit text; the date follows the user's short date format.
 std::string CaptionText(const CaptionParts& parts, const RegionalSettings& regional);
 
+// The program file's local modification time, which the caption shows as
+// the version; nothing when the file cannot be read (replaced or removed by
+// an upgrade while the program runs), so the extract still loads.
+std::optional<DateTimeParts> VersionTime(const std::string& program_file);
+
 }  // namespace quarnel
