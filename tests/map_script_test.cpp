@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "desktop/extract_location.h"
 #include "export/fixed_format.h"
 #include "export/locator.h"
 #include "platform/platform_error.h"
+#include "table/extract_file.h"
 #include "table/extract_loader.h"
 #include "temp_folder.h"
 
@@ -131,6 +134,40 @@ TEST(WriteMapScript, AHostileReferenceStaysInsideItsString) {
       << script;
 }
 
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// The map page's tests read these scripts instead of making their own, so
+// that a change here shows there too. QUARNEL_WRITE_MAP_FIXTURES=1 rewrites
+// them from their extracts instead of comparing.
+TEST(WriteMapScript, TheMapPageFixturesAreWhatItWritesOfTheirExtracts) {
+  const std::filesystem::path folder = QUARNEL_MAP_FIXTURES;
+  const bool rewrite = std::getenv("QUARNEL_WRITE_MAP_FIXTURES") != nullptr;
+  bool any = false;
+  for (const auto& item : std::filesystem::directory_iterator(folder)) {
+    if (item.path().extension() != ".txt") continue;
+    any = true;
+    const std::filesystem::path script =
+        std::filesystem::path(item.path()).replace_extension(".js");
+    // Loaded and written as "Create Js" does, with no reference beforehand.
+    EntryTable table;
+    ReferenceStation reference;
+    InputFile file(item.path().string());
+    LoadedExtract loaded = LoadExtract(file);
+    loaded.RethrowError();
+    std::move(loaded).MoveInto(table, reference);
+    if (rewrite) ExportMapScript(script.string(), table, reference);
+    std::string out;
+    WriteMapScript(table, reference, [&](std::string_view bytes) { out.append(bytes); });
+    EXPECT_EQ(out, ReadFile(script)) << script.string();
+  }
+  EXPECT_TRUE(any) << "no extracts in " << folder.string();
+}
+
 class ExportFile : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -138,13 +175,6 @@ class ExportFile : public ::testing::Test {
     target_ = (folder_ / kMapScriptFileName).string();
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
 
   std::filesystem::path folder_;
   std::string target_;
@@ -157,7 +187,8 @@ TEST_F(ExportFile, ExportingAgainReplacesTheFileAndLeavesNoTemporary) {
   ExportMapScript(target_, table, state);
   state.RefCall = "VK2BB";
   ExportMapScript(target_, table, state);
-  EXPECT_EQ(Read(target_), "r=new Array(1);\r\n\r\nr[0]=new Array(\"VK2BB\",\"\",0.00,0.00);\r\n");
+  EXPECT_EQ(ReadFile(target_),
+            "r=new Array(1);\r\n\r\nr[0]=new Array(\"VK2BB\",\"\",0.00,0.00);\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
 }
 
@@ -173,7 +204,7 @@ TEST_F(ExportFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     const FileSizeLimit limit(8);  // the script is longer
     EXPECT_THROW(ExportMapScript(target_, table, state), IoError);
   }
-  EXPECT_EQ(Read(target_), "old good content");
+  EXPECT_EQ(ReadFile(target_), "old good content");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
 #endif
 }
@@ -196,7 +227,7 @@ TEST_F(ExportFile, AReplaceTheSystemRefusesKeepsTheOldFileAndLeavesNoTemporary) 
     EXPECT_STREQ(e.what(), "File access denied");
   }
   CloseHandle(held);
-  EXPECT_EQ(Read(target_), "old good content");
+  EXPECT_EQ(ReadFile(target_), "old good content");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
 }
 #endif

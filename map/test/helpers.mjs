@@ -1,7 +1,8 @@
 // Shared by the browser tests: Debian's Chromium driven headless through
-// playwright-core, the built page copied to a temp folder, fixtures written
-// the way "Create Js" writes them (Windows-1252, CR LF).
-import { copyFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+// playwright-core, the built page copied to a temp folder, the files
+// Quarnel's own writer made (fixtures/), and lists written the way "Create
+// Js" writes them (Windows-1252, CR LF) for sizes no fixture has.
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -11,6 +12,49 @@ export const MAP_DIR = join(dirname(fileURLToPath(import.meta.url)), '..');
 export const DIST_PAGE = join(MAP_DIR, 'dist', 'index.html');
 export const ARTIFACTS = join(MAP_DIR, 'test-artifacts');
 export const CHROMIUM = process.env.QUARNEL_CHROMIUM || '/usr/bin/chromium';
+export const FIXTURES_DIR = join(MAP_DIR, 'test', 'fixtures');
+
+// Each fixtures/NAME.js as Quarnel wrote it of fixtures/NAME.txt: the
+// entries it holds, element 0 (the reference) first, as bytes (one
+// character each), and what the strict reader reports of it.
+export const FIXTURES = {
+  stations: {
+    entries: [
+      ['VK3XYZ', 'QF22MF'], ['VK3XYZ', 'QF22MF'], ['VK3ABC', 'QF22LE'], ['VK5DEF', 'PF95'],
+      ['JA1AAA', 'PM95'], ['G4BBB', 'IO91'], ['OZ1\xd8AB', 'JO65'], ['W6CCC', 'CM87'],
+    ],
+    problems: [],
+  },
+  'reference-unlisted': {
+    entries: [['VK3XYZ', ''], ['VK3ABC', 'QF22LE'], ['VK5DEF', 'PF95']],
+    problems: [],
+  },
+  hostile: {
+    entries: [
+      ['X\\"\x01</script>\x80);alert(1);//', ''],
+      ['<IMG SRC=X ONERROR=WINDOW.__PWNED=1>', 'QF22LE'],
+      ['VK3BS\\', 'PF95'],
+      ['VK\x01CT\x1fL\x7fX', 'PM95'],
+      ['DL\x80\x9f\xe9\xff\x81', 'JO62'],
+      ['VK3 Q T', 'QF21'],
+      ['VK3ACC', 'QF22L\xe9'],
+      ['VK0OFF', 'ZZ99'],
+      ['VK3LOC', 'QF2\\'],
+    ],
+    problems: ['line 10: position off the globe (the locator is not a real one)'],
+  },
+  'near-zero': {
+    entries: [
+      ['', ''], ['5N0ZZZ', 'JJ00AA'], ['5N0SWW', 'II99XX'], ['9G0NEE', 'JJ00BB'], ['5N0WST', 'IJ90XA'],
+      ['9G0HLF', 'II99AD'], ['9G0UPP', 'JJ00AD'], ['5N0FIV', 'JJ00X'], ['5N0SHT', 'JJ0'],
+    ],
+    problems: [],
+  },
+};
+
+export function fixture(name) {
+  return readFileSync(join(FIXTURES_DIR, `${name}.js`));
+}
 
 export async function launch() {
   return chromium.launch({
@@ -79,9 +123,14 @@ export function fixed2(v, sep = '.') {
   return `${neg ? '-' : ''}${s.replace('.', sep)}`;
 }
 
-// The south-west corner of a 4- or 6-character locator.
+// The south-west corner of a 4- or 6-character locator. Only a-z are
+// upper-cased, as Quarnel does: toUpperCase would also turn an accented
+// letter into another code.
 export function gridCorner(grid) {
-  const c = (i) => grid.toUpperCase().charCodeAt(i);
+  const c = (i) => {
+    const code = grid.charCodeAt(i);
+    return code >= 97 && code <= 122 ? code - 32 : code;
+  };
   let lon = (c(0) - 65) * 20 + (c(2) - 48) * 2 - 180;
   let lat = (c(1) - 65) * 10 + (c(3) - 48) - 90;
   if (grid.length >= 5) lon += ((c(4) - 65) * 5) / 60;

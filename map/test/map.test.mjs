@@ -3,24 +3,21 @@ import assert from 'node:assert/strict';
 import { existsSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
+import { decodeCp1252 } from '../src/cp1252.js';
+import { hasPosition } from '../src/geo.js';
 import {
-  CHROMIUM, DIST_PAGE, clickStation, cspViolations, degrees, elementLine, ensureArtifacts, exportBytes, exportFile,
-  gridCorner, infoFields, launch, locatorOf, openPage, pageFolder, removeFolders, vectorDistanceBearing,
-  waitReady,
+  CHROMIUM, DIST_PAGE, FIXTURES, clickStation, cspViolations, degrees, elementLine, ensureArtifacts, exportBytes,
+  exportFile, fixture, gridCorner, infoFields, launch, locatorOf, openPage, pageFolder, removeFolders,
+  vectorDistanceBearing, waitReady,
 } from './helpers.mjs';
 
 const T = { timeout: 90_000 };
 
-// Reference in Melbourne; Adelaide, Tokyo, London and San Francisco, so
-// paths run short, long, and across the antimeridian.
-const SMALL = [
-  ['VK3XYZ', 'QF22MF'],
-  ['VK3ABC', 'QF22LE'],
-  ['VK5DEF', 'PF95'],
-  ['JA1AAA', 'PM95'],
-  ['G4BBB', 'IO91'],
-  ['W6CCC', 'CM87'],
-];
+// As Quarnel wrote it: the reference in Melbourne, listed as a station too;
+// Adelaide, Tokyo, London, Copenhagen and San Francisco, so paths run short,
+// long, and across the antimeridian.
+const STATIONS = fixture('stations');
+const STATION_COUNT = FIXTURES.stations.entries.length - 1;
 
 async function pick(page, name, bytes) {
   await page.evaluate(() => { window.quarnelMap.ready = false; });
@@ -47,12 +44,12 @@ describe('map page', () => {
   });
 
   test('beside spotdeskdata.js: a mark per station, one reference, and a screenshot', T, async () => {
-    const dir = pageFolder({ 'spotdeskdata.js': exportFile(SMALL) });
+    const dir = pageFolder({ 'spotdeskdata.js': STATIONS });
     const { page, errors } = await openPage(browser, dir);
-    assert.equal(await page.locator('circle.station').count(), SMALL.length - 1);
+    assert.equal(await page.locator('circle.station').count(), STATION_COUNT);
     assert.equal(await page.locator('.reference').count(), 1);
     const hook = await page.evaluate(() => ({ ...window.quarnelMap }));
-    assert.equal(hook.stations, SMALL.length - 1);
+    assert.equal(hook.stations, STATION_COUNT);
     assert.equal(hook.reference, true);
     assert.equal(hook.mode, 'svg');
     assert.match(hook.source, /beside this page/);
@@ -81,15 +78,8 @@ describe('map page', () => {
   test('distance and bearing from the reference match an independent sum', T, async () => {
     // Between square centres, as plotted by default: the file's two-decimal
     // corners moved by half a square.
-    const bytes = exportBytes([
-      'r=new Array(3);',
-      '',
-      elementLine(0, 'VK3ABC', 'QF22LE', -37.83, 144.92),
-      elementLine(1, 'VK5DEF', 'PF95', -35.0, 138.0),
-      elementLine(2, 'G4BBB', 'IO91', 51.0, -2.0),
-    ]);
-    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': bytes }));
-    const ref = [-37.83 + 1.25 / 60, 144.92 + 2.5 / 60];
+    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': STATIONS }));
+    const ref = [-37.79 + 1.25 / 60, 145.0 + 2.5 / 60];
     for (const [call, lat, lon] of [['VK5DEF', -34.5, 139], ['G4BBB', 51.5, -1]]) {
       const want = vectorDistanceBearing(...ref, lat, lon);
       // Hover first, then a click pins it.
@@ -229,8 +219,7 @@ describe('map page', () => {
   });
 
   test('a reference with no locator: stations without paths or distances', T, async () => {
-    const bytes = exportFile([['', ''], ['VK3ABC', 'QF22LE'], ['VK5DEF', 'PF95']]);
-    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': bytes }));
+    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': fixture('reference-unlisted') }));
     assert.equal(await page.locator('circle.station').count(), 2);
     assert.equal(await page.locator('.reference').count(), 0);
     assert.equal(await page.evaluate(() => window.quarnelMap.reference), false);
@@ -244,8 +233,37 @@ describe('map page', () => {
     await page.close();
   });
 
+  test('what Quarnel wrote reads the same run beside the page and picked', T, async () => {
+    for (const [name, { entries, problems }] of Object.entries(FIXTURES)) {
+      const bytes = fixture(name);
+      // Each line's callsign and locator as text, its numbers as the file gives them.
+      const want = decodeCp1252(bytes).split('\r\n').slice(2, -1).map((line, i) => {
+        const [, lat, lon] = /,(-?\d+\.\d\d),(-?\d+\.\d\d)\);$/.exec(line);
+        return [...entries[i].map((b) => decodeCp1252(Buffer.from(b, 'latin1'))), Number(lat), Number(lon)];
+      });
+      const plotted = want.slice(1).filter(([, grid, lat, lon]) => hasPosition(grid, lat, lon)).map(([call]) => call);
+      const beside = await openPage(browser, pageFolder({ 'spotdeskdata.js': bytes }));
+      // What the script itself left behind, decoded and unescaped by Chromium.
+      assert.deepEqual(await beside.page.evaluate(() => window.r), want, name);
+      const picked = await openPage(browser, pageFolder());
+      await pick(picked.page, 'spotdeskdata.js', bytes);
+      for (const { page, errors } of [beside, picked]) {
+        const hook = await page.evaluate(() => ({ ...window.quarnelMap }));
+        assert.equal(hook.stations, plotted.length, name);
+        assert.equal(hook.reference, hasPosition(...want[0].slice(1)), name);
+        assert.deepEqual(hook.problems, problems, name);
+        for (const call of plotted) assert.ok(await page.evaluate((c) => window.quarnelMap.locate(c), call), call);
+        assert.equal(await page.evaluate(() => typeof window.__pwned), 'undefined');
+        assert.equal(await page.locator('img').count(), 0);
+        assert.deepEqual(errors, [], name);
+        assert.deepEqual(await cspViolations(page), [], name);
+        await page.close();
+      }
+    }
+  });
+
   test('pan and zoom by keys, wheel and drag; reset view', T, async () => {
-    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': exportFile(SMALL) }));
+    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': STATIONS }));
     const view = () => page.evaluate(() => window.quarnelMap.view());
     await page.focus('#map');
     await page.keyboard.press('+');
@@ -272,10 +290,10 @@ describe('map page', () => {
   });
 
   test('search highlights callsigns by prefix, any case', T, async () => {
-    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': exportFile(SMALL) }));
+    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': STATIONS }));
     await page.fill('#search', 'vk');
-    assert.equal(await page.locator('circle.station.match').count(), 2);
-    assert.equal(await page.textContent('#search-count'), '2 found');
+    assert.equal(await page.locator('circle.station.match').count(), 3);
+    assert.equal(await page.textContent('#search-count'), '3 found');
     await page.fill('#search', 'vk5');
     assert.deepEqual(await page.$$eval('circle.station.match', (c) => c.map((n) => n.dataset.call)), ['VK5DEF']);
     await page.fill('#search', 'QQ');
@@ -287,7 +305,7 @@ describe('map page', () => {
   });
 
   test('square centres by default; south-west corners on request', T, async () => {
-    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': exportFile(SMALL) }));
+    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': STATIONS }));
     const locate = (call) => page.evaluate((c) => window.quarnelMap.locate(c), call);
     assert.equal(await page.isChecked('#corners'), false);
     const c = gridCorner('QF22LE');

@@ -5,20 +5,17 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  CHROMIUM, DIST_PAGE, clickStation, cspViolations, dataFolder, dataSuffix, degrees, elementLine, ensureArtifacts,
-  exportBytes, exportFile, infoFields, launch, locatorOf, openPage, pageFolder, removeFolders, waitReady,
+  CHROMIUM, DIST_PAGE, FIXTURES, clickStation, cspViolations, dataFolder, dataSuffix, degrees, elementLine,
+  ensureArtifacts, exportBytes, exportFile, fixture, infoFields, launch, locatorOf, openPage, pageFolder,
+  removeFolders, waitReady,
 } from './helpers.mjs';
 
 const T = { timeout: 90_000 };
 
-// Melbourne, Adelaide, Sydney, and a callsign with a Windows-1252 letter
-// (0xC9, E acute), which only reads right if the file is decoded as such.
-const LISTED = [
-  ['VK3XYZ', 'QF22MF'],
-  ['VK5DEF', 'PF95'],
-  ['VK2GHI', 'QF56'],
-  ['F/ON4\u00c9', 'QF33'],
-];
+// As Quarnel wrote it, with a callsign holding a Windows-1252 letter (0xD8,
+// a slashed zero), which only reads right if the file is decoded as such.
+const LISTED = fixture('stations');
+const LISTED_COUNT = FIXTURES.stations.entries.length - 1;
 const DECOY = exportFile([['DECOY', 'IO91'], ['DECOY2', 'JO20']]);
 
 async function status(page) {
@@ -43,25 +40,25 @@ describe('opening the page', () => {
     for (const mark of ['?', '#']) {
       // Elsewhere on disk, in a folder whose name needs escaping; a
       // different spotdeskdata.js beside the page must not be the one shown.
-      const data = join(dataFolder({ 'spotdeskdata.js': exportFile(LISTED) }, 'Quarnel data +1 #2'), 'spotdeskdata.js');
+      const data = join(dataFolder({ 'spotdeskdata.js': LISTED }, 'Quarnel data +1 #2'), 'spotdeskdata.js');
       const dir = pageFolder({ 'spotdeskdata.js': DECOY });
       const { page, errors } = await openPage(browser, dir, { suffix: dataSuffix(data, mark) });
       const hook = await page.evaluate(() => ({ ...window.quarnelMap }));
       assert.equal(hook.source, data, mark);
-      assert.equal(hook.stations, LISTED.length - 1);
+      assert.equal(hook.stations, LISTED_COUNT);
       assert.equal(hook.reference, true);
-      assert.match(await status(page), new RegExp(`3 stations from ${data.replace(/[.+#]/g, '\\$&')}\\.`));
-      assert.ok(await page.evaluate(() => window.quarnelMap.locate('F/ON4\u00c9')), 'Windows-1252 callsign');
+      assert.match(await status(page), new RegExp(`${LISTED_COUNT} stations from ${data.replace(/[.+#]/g, '\\$&')}\\.`));
+      assert.ok(await page.evaluate(() => window.quarnelMap.locate('OZ1\u00d8AB')), 'Windows-1252 callsign');
       assert.equal(await page.evaluate(() => window.quarnelMap.locate('DECOY')), null);
       assert.equal(await page.locator('#drop-zone').isVisible(), false);
       if (mark === '#') {
-        // Asked again with another list, only the fragment changes, which
-        // by itself reloads nothing.
-        const again = join(dataFolder({ 'second.js': exportFile(LISTED.slice(0, 2)) }), 'second.js');
+        // Asked again with another list (two stations), only the fragment
+        // changes, which by itself reloads nothing.
+        const again = join(dataFolder({ 'second.js': fixture('reference-unlisted') }), 'second.js');
         await page.evaluate((h) => { window.location.hash = h; }, dataSuffix(again, '#').slice(1));
         await page.waitForFunction((want) => window.quarnelMap && window.quarnelMap.ready
           && window.quarnelMap.source === want, again);
-        assert.equal(await page.evaluate(() => window.quarnelMap.stations), 1);
+        assert.equal(await page.evaluate(() => window.quarnelMap.stations), 2);
       }
       assert.deepEqual(errors, []);
       assert.deepEqual(await cspViolations(page), []);
@@ -100,9 +97,9 @@ describe('opening the page', () => {
       + 'Drop spotdeskdata.js on the map, or use "Open file…".');
     assert.equal(await page.locator('#drop-zone').isVisible(), true);
     await page.evaluate(() => { window.quarnelMap.ready = false; });
-    await page.setInputFiles('#drop-file', { name: 'spotdeskdata.js', mimeType: 'text/javascript', buffer: exportFile(LISTED) });
+    await page.setInputFiles('#drop-file', { name: 'spotdeskdata.js', mimeType: 'text/javascript', buffer: LISTED });
     await waitReady(page);
-    assert.equal(await page.evaluate(() => window.quarnelMap.stations), LISTED.length - 1);
+    assert.equal(await page.evaluate(() => window.quarnelMap.stations), LISTED_COUNT);
     assert.equal(await page.locator('#status.warn').count(), 0);
     assert.deepEqual(errors, []);
     await page.close();
