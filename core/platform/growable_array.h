@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace quarnel {
 
@@ -47,7 +48,8 @@ std::size_t BlockBytesForFilling(std::size_t bytes);
 void FaultInBytes(char* begin, std::size_t bytes);
 // Gives the whole pages inside [begin, begin + bytes) back to the system;
 // they read as zeros when next touched. For the part of a block reserved by
-// BlockBytesForFilling that was not filled.
+// BlockBytesForFilling that was not filled. Does nothing where the system
+// cannot: there the bytes stay as they were.
 void ReleaseBytes(char* begin, std::size_t bytes);
 
 // Cells are short: copies of up to 16 bytes in two overlapping moves, which
@@ -77,6 +79,16 @@ class GrowableArray {
   static_assert(std::is_trivially_copyable_v<T>);
 
  public:
+  GrowableArray() = default;
+  // The implicit moves would leave the source its size over no block.
+  GrowableArray(GrowableArray&& other) noexcept
+      : block_(std::move(other.block_)), size_(std::exchange(other.size_, 0)) {}
+  GrowableArray& operator=(GrowableArray&& other) noexcept {
+    block_ = std::move(other.block_);
+    size_ = std::exchange(other.size_, 0);
+    return *this;
+  }
+
   T* Data() { return static_cast<T*>(block_.Data()); }
   const T* Data() const { return static_cast<const T*>(block_.Data()); }
   std::size_t Size() const { return size_; }

@@ -6,6 +6,7 @@
 
 namespace quarnel {
 
+// Windows's library converts only times from 1970 to 3000.
 std::tm LocalCalendarTime(std::time_t seconds);
 
 }  // namespace quarnel
