@@ -40,6 +40,7 @@ if(QUARNEL_PLATFORM STREQUAL "windows")
     platform/windows/user_folders.cpp
     platform/windows/local_time.cpp
     platform/windows/shared_file.cpp
+    platform/windows/program_arguments.cpp
     # No column memory of its own: the portable growth serves.
     platform/portable/growable_array.cpp
     platform/portable/page_toucher.cpp)
@@ -53,6 +54,7 @@ else()
     platform/${QUARNEL_PLATFORM}/user_folders.cpp
     platform/${QUARNEL_PLATFORM}/local_time.cpp
     platform/${QUARNEL_PLATFORM}/shared_file.cpp
+    platform/program_arguments_posix.cpp
     platform/${QUARNEL_PLATFORM}/growable_array.cpp
     platform/${QUARNEL_PLATFORM}/page_toucher.cpp)
 endif()

@@ -35,6 +35,24 @@ TEST(BrowserVariableCommand, PercentSOrAppended) {
   EXPECT_EQ(BrowserVariableCommand("b", "file:///a b;rm x"), (Args{"b", "file:///a b;rm x"}));
 }
 
+TEST(WindowsCommandForUrl, PlaceholdersOrAppendedAndNoBreakingOut) {
+  const std::string url = kUrl;
+  struct Case {
+    const char* command;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"\"C:\\B\\b.exe\" --single-argument %1", "\"C:\\B\\b.exe\" --single-argument " + url},
+      {"\"C:\\F\\f.exe\" -osint -url \"%1\"", "\"C:\\F\\f.exe\" -osint -url \"" + url + "\""},
+      {"b.exe %L %*", "b.exe " + url + " "},
+      {"b.exe", "b.exe \"" + url + "\""},  // nothing takes it: added
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WindowsCommandForUrl(c.command, kUrl), c.expected) << c.command;
+  for (const char* hostile : {"file:///a\" & calc", "file:///a b", "file:///a\tb"})
+    EXPECT_EQ(WindowsCommandForUrl("b.exe \"%1\"", hostile), std::nullopt) << hostile;
+}
+
 TEST(DesktopEntryExec, TheMainGroupsExecKey) {
   EXPECT_EQ(DesktopEntryExec("[Desktop Entry]\r\nName=B\r\nExec=/usr/bin/b\\s--x %U\r\n"),
             "/usr/bin/b --x %U");

@@ -10,6 +10,8 @@
 
 #include "Unit1.h"
 #include "app_services.h"
+#include "native_path.h"
+#include "settings/settings_path.h"
 
 inline QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -28,7 +30,10 @@ class WindowFixture {
   int terminations = 0;
   int exit_code = -1;
 
-  QString IniPath() const { return config_.path() + "/quarnel.ini"; }
+  // Where the program keeps its settings now: in the settings folder on
+  // Linux, in the (test prefix's) AppData folder on Windows, which no
+  // variable moves.
+  QString IniPath() const { return quarnel::QtPath(quarnel::SettingsFilePath()); }
   QString ConfigPath() const { return config_.path(); }
 
   // For each test's init(): empties both folders' files and starts watching.

@@ -499,6 +499,9 @@ class WindowTest : public QObject {
   }
 
   void unwritableSettingsAreReportedOnceAndTheWindowStillCloses() {
+#ifdef _WIN32
+    QSKIP("the settings folder is the system's AppData folder, which no variable moves to a file");
+#endif
     WriteAll("spotdesk.txt", kHeading + kEntries);
     WriteAll(f_.ConfigPath() + "/blocker", "");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(f_.ConfigPath() + "/blocker"));
@@ -514,10 +517,15 @@ class WindowTest : public QObject {
     QCOMPARE(f_.terminations, 1);
   }
 
-  void aReadErrorWhileLoadingIsShownAndTheProgramCarriesOn_data() { startUpLoadsTheExtract_data(); }
+  void aReadErrorWhileLoadingIsShownAndTheProgramCarriesOn_data() {
+    startUpLoadsTheExtract_data();
+  }
 
   void aReadErrorWhileLoadingIsShownAndTheProgramCarriesOn() {
     QFETCH(bool, early);
+#ifdef _WIN32
+    QSKIP("it needs a file that opens but cannot be read: Linux's /proc/self/mem");
+#endif
     // Reading this fails even for root.
     QVERIFY(QFile::link("/proc/self/mem", "spotdesk.txt"));
     TForm1 form;

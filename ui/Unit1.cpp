@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -25,6 +24,7 @@
 #include "frame_placement.h"
 #include "grid_cell_delegate.h"
 #include "map_page.h"
+#include "native_path.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
 #include "regional_from_locale.h"
@@ -45,10 +45,6 @@ constexpr int kRowHeight = 24;
 constexpr int kColumnWidth = 100;
 constexpr int kDesignWidth = 810;  // the outer size, frame included
 constexpr int kDesignHeight = 511;
-
-std::string LocalPath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
-}
 
 template <typename Widget>
 Widget* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
@@ -273,7 +269,7 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::FormActivate() {
   ShowRecentDays(kSixMonthsDays);
   caption_.version_shown = true;
-  caption_.version_time = VersionTime(LocalPath(program_file_));
+  caption_.version_time = VersionTime(CorePath(program_file_));
   ShowCaption();
   reference_ = {};
   const std::variant<ExtractLocation, int> checked =
@@ -334,7 +330,7 @@ void TForm1::LoadSettings() {
   // The defaults apply and the extract still loads; the user learns why
   // their settings were not read once the start is over.
   if (IsNonRegularFile(path)) {
-    const QString message = QFile::decodeName(NotRegularFileError(path).what());
+    const QString message = QtPath(NotRegularFileError(path).what());
     QTimer::singleShot(0, this, [message] { ShowApplicationError(message); });
   }
 }

@@ -1,11 +1,11 @@
 #include "extract_check.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 
 #include "app_services.h"
 #include "cp1252.h"
+#include "native_path.h"
 #include "platform/file_system.h"
 
 namespace quarnel {
@@ -32,7 +32,7 @@ std::variant<ExtractLocation, int> CheckExtract(QWidget* parent, ExtractLocation
     const std::optional<QString> chosen = ChooseExtractFile(
         parent, !downloads.isEmpty() && QDir(downloads).exists() ? downloads : QDir::homePath());
     if (!chosen) return 0;
-    location = LocateExtract(QFile::encodeName(*chosen).toStdString());
+    location = LocateExtract(CorePath(*chosen));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "application.h"
 #include "desktop/command_line.h"
 #include "desktop/extract_location.h"
+#include "platform/program_arguments.h"
 #include "table/extract_preload.h"
 #include "toolkit_start.h"
 
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
   // All of the command line is read before the toolkit starts, so that
   // help, version and usage errors need no display.
   const quarnel::CommandLine line =
-      quarnel::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+      quarnel::ParseCommandLine(quarnel::ProgramArguments(argc, argv));
   if (line.action == quarnel::CommandLine::Action::kUsageError) {
     std::fprintf(stderr, "%s: %s\n", kProgram, line.error.c_str());
     std::fputs(quarnel::UsageText(kProgram).c_str(), stderr);

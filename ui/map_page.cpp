@@ -2,9 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+
+#include "native_path.h"
 
 namespace quarnel {
 
@@ -35,8 +36,7 @@ QString MapPagePath() {
 }
 
 QString MapPageUrl(const QString& page, const std::string& script) {
-  const QByteArray data =
-      QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(script))).toEncoded();
+  const QByteArray data = QUrl::fromLocalFile(QtPath(script)).toEncoded();
   return QString::fromLatin1(QUrl::fromLocalFile(page).toEncoded() +
                              "?data=" + QUrl::toPercentEncoding(QString::fromLatin1(data)));
 }

@@ -144,4 +144,33 @@ std::optional<std::string> DesktopEntryExec(std::string_view text) {
   return std::nullopt;
 }
 
+std::optional<std::string> WindowsCommandForUrl(std::string_view command, std::string_view url) {
+  for (const char c : url)
+    if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '\x7f') return std::nullopt;
+  std::string line;
+  bool taken = false;
+  for (std::size_t i = 0; i < command.size(); ++i) {
+    if (command[i] == '%' && i + 1 < command.size()) {
+      const char code = command[i + 1];
+      if (code == '1' || code == 'l' || code == 'L') {
+        line += url;
+        taken = true;
+        ++i;
+        continue;
+      }
+      if (code == '*') {
+        ++i;
+        continue;
+      }
+    }
+    line += command[i];
+  }
+  if (!taken) {
+    line += " \"";
+    line += url;
+    line += '"';
+  }
+  return line;
+}
+
 }  // namespace quarnel

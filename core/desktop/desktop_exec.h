@@ -25,4 +25,11 @@ std::vector<std::string> BrowserVariableCommand(std::string_view entry, std::str
 // its \s \n \t \r \\ escapes undone.
 std::optional<std::string> DesktopEntryExec(std::string_view file_text);
 
+// A Windows command line from the open command registered for a URL scheme
+// ("\"C:\...\browser.exe\" --single-argument %1"): %1 and %L become url,
+// %* goes; url is added at the end, quoted, when nothing takes it. Nothing
+// for a url holding a blank, a double quote or a control byte, which could
+// break out of its argument (a URL in encoded form holds none).
+std::optional<std::string> WindowsCommandForUrl(std::string_view command, std::string_view url);
+
 }  // namespace quarnel

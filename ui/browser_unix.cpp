@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "desktop/desktop_exec.h"
+#include "native_path.h"
 #include "platform/platform_error.h"
 
 namespace quarnel {
@@ -16,12 +17,10 @@ namespace {
 
 bool Start(const std::vector<std::string>& command) {
   if (command.empty()) return false;
-  const QString program =
-      QStandardPaths::findExecutable(QFile::decodeName(QByteArray::fromStdString(command[0])));
+  const QString program = QStandardPaths::findExecutable(QtPath(command[0]));
   if (program.isEmpty()) return false;
   QStringList args;
-  for (std::size_t i = 1; i < command.size(); ++i)
-    args << QFile::decodeName(QByteArray::fromStdString(command[i]));
+  for (std::size_t i = 1; i < command.size(); ++i) args << QtPath(command[i]);
   return QProcess::startDetached(program, args);
 }
 
