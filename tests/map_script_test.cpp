@@ -144,28 +144,38 @@ std::string ReadFile(const std::filesystem::path& path) {
 // The map page's tests read these scripts instead of making their own, so
 // that a change here shows there too. QUARNEL_WRITE_MAP_FIXTURES=1 rewrites
 // them from their extracts instead of comparing.
+// Loaded and written as "Create Js" does, with no reference beforehand, the
+// extract gives exactly the committed script; with QUARNEL_WRITE_MAP_FIXTURES
+// set, the script is written first.
+void ExpectCommittedScript(const std::filesystem::path& extract,
+                           const std::filesystem::path& script) {
+  EntryTable table;
+  ReferenceStation reference;
+  InputFile file(extract.string());
+  LoadedExtract loaded = LoadExtract(file);
+  loaded.RethrowError();
+  std::move(loaded).MoveInto(table, reference);
+  if (std::getenv("QUARNEL_WRITE_MAP_FIXTURES") != nullptr)
+    ExportMapScript(script.string(), table, reference);
+  std::string out;
+  WriteMapScript(table, reference, [&](std::string_view bytes) { out.append(bytes); });
+  EXPECT_EQ(out, ReadFile(script)) << script.string();
+}
+
 TEST(WriteMapScript, TheMapPageFixturesAreWhatItWritesOfTheirExtracts) {
   const std::filesystem::path folder = QUARNEL_MAP_FIXTURES;
-  const bool rewrite = std::getenv("QUARNEL_WRITE_MAP_FIXTURES") != nullptr;
   bool any = false;
   for (const auto& item : std::filesystem::directory_iterator(folder)) {
     if (item.path().extension() != ".txt") continue;
     any = true;
-    const std::filesystem::path script =
-        std::filesystem::path(item.path()).replace_extension(".js");
-    // Loaded and written as "Create Js" does, with no reference beforehand.
-    EntryTable table;
-    ReferenceStation reference;
-    InputFile file(item.path().string());
-    LoadedExtract loaded = LoadExtract(file);
-    loaded.RethrowError();
-    std::move(loaded).MoveInto(table, reference);
-    if (rewrite) ExportMapScript(script.string(), table, reference);
-    std::string out;
-    WriteMapScript(table, reference, [&](std::string_view bytes) { out.append(bytes); });
-    EXPECT_EQ(out, ReadFile(script)) << script.string();
+    ExpectCommittedScript(item.path(), std::filesystem::path(item.path()).replace_extension(".js"));
   }
   EXPECT_TRUE(any) << "no extracts in " << folder.string();
+}
+
+// The Windows program's "Create Js" is checked against this file under Wine.
+TEST(WriteMapScript, TheSamplesScriptIsWhatItWritesOfTheSample) {
+  ExpectCommittedScript(QUARNEL_SAMPLE_EXTRACT, QUARNEL_SAMPLE_SCRIPT);
 }
 
 class ExportFile : public ::testing::Test {

@@ -34,23 +34,27 @@ export DISPLAY=":$number"
 # manages windows; a loaded machine may need a second try.
 for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
 xprop -root >/dev/null || { echo "X did not answer on $DISPLAY" >&2; exit 1; }
-wm_ready=0
-for attempt in 1 2 3; do
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm=$!
-  pids+=("$wm")
-  for _ in $(seq 100); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; then
-      wm_ready=1
-      break
-    fi
-    kill -0 "$wm" 2>/dev/null || break
-    sleep 0.1
+# Starts openbox, trying again where a loaded machine keeps it from coming up.
+start_wm() {
+  local ready=0
+  for attempt in 1 2 3; do
+    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    wm=$!
+    pids+=("$wm")
+    for _ in $(seq 100); do
+      if kill -0 "$wm" 2>/dev/null && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; then
+        ready=1
+        break
+      fi
+      kill -0 "$wm" 2>/dev/null || break
+      sleep 0.1
+    done
+    [ "$ready" -eq 1 ] && break
   done
-  [ "$wm_ready" -eq 1 ] && break
-done
-[ "$wm_ready" -eq 1 ] || { echo "openbox did not start:" >&2; cat "$work/openbox.log" >&2; exit 1; }
-sleep 1
+  [ "$ready" -eq 1 ] || { echo "openbox did not start:" >&2; cat "$work/openbox.log" >&2; exit 1; }
+  sleep 1
+}
+start_wm
 
 failed=0
 fail() {
@@ -72,6 +76,8 @@ start() {
   [ -n "$window" ] || { echo "no window; the program said:" >&2; cat "$work/app.log" "$work/openbox.log" >&2; exit 1; }
   for _ in $(seq 100); do
     measure && return 0
+    # A window manager that has gone frames nothing: another takes over.
+    kill -0 "$wm" 2>/dev/null || start_wm
     sleep 0.2
   done
   echo "the window was never framed; the program, the window manager and X said:" >&2
