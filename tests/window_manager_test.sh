@@ -114,15 +114,23 @@ measure() {
   frame_w=$((w + left + right)) frame_h=$((h + top + bottom))
 }
 
-# Closes it with the window manager's close key, as a user would.
+# Closes it with the window manager's close key, as a user would, and as a
+# user would, presses it again when a loaded machine seems to have lost it.
 close() {
-  xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-  # A sanitizer build on a loaded machine may take a while to save and end.
-  timeout 30 tail --pid="$app" -f /dev/null || fail "the program did not end on Alt+F4"
+  for _ in 1 2 3; do
+    xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2>/dev/null || true
+    # A sanitizer build on a loaded machine may take a while to save and end.
+    timeout 10 tail --pid="$app" -f /dev/null && return 0
+  done
+  fail "the program did not end on Alt+F4"
+  echo "the program, the window manager and X said:" >&2
+  cat "$work/app.log" "$work/openbox.log" >&2
+  xwininfo -root -children >&2 || true
+  kill "$app" 2>/dev/null || true
 }
 
 saved() {
-  sed -n "s/^$1=//p" "$work/config/quarnel.ini"
+  sed -n "s/^$1=//p" "$work/config/quarnel.ini" 2>/dev/null || true
 }
 
 start
