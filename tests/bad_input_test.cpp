@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <memory>
 
+#ifndef _WIN32
 #include "file_size_limit.h"
+#endif
 #include "table/extract_preload.h"
 #include "window_fixture.h"
 
@@ -136,6 +138,9 @@ class BadInputTest : public QObject {
   }
 
   void aGoodMapScriptSurvivesAnExportThatFailsPartWay() {
+#ifdef _WIN32
+    QSKIP("it needs a limit that makes a write fail part-way: POSIX's RLIMIT_FSIZE");
+#else
     WriteAll("spotdesk.txt", kHeading + kEntry + kEntry + kEntry);
     TForm1 form;
     WindowFixture::Start(form);
@@ -153,6 +158,7 @@ class BadInputTest : public QObject {
     QCOMPARE(ReadAll("spotdeskdata.js"), good);
     QCOMPARE(QDir(".").entryList(QDir::Files | QDir::Hidden),
              (QStringList{"spotdesk.txt", "spotdeskdata.js"}));
+#endif
   }
 };
 

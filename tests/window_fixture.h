@@ -45,6 +45,8 @@ class WindowFixture {
     for (const QString& name :
          {IniPath(), QStringLiteral("spotdesk.txt"), QStringLiteral("spotdeskdata.js")})
       QFile::remove(name);
+    // A folder a failed test left where the settings file goes.
+    QDir(IniPath()).removeRecursively();
     boxes.clear();
     terminations = 0;
     quarnel::SetMessageBoxHandler(

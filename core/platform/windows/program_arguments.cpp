@@ -1,5 +1,8 @@
 #include "platform/program_arguments.h"
 
+// shellapi.h needs windows.h first.
+#include <windows.h>
+
 #include <shellapi.h>
 
 #include "platform/windows/wide_path.h"

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The Windows program's real window, through Wine's own display driver on a
+# private Xvfb: on the sample it shows the caption, "Create Js" writes the
+# same bytes the Linux build writes, and Exit writes quarnel.ini in the
+# prefix's AppData. Run by scripts/test-windows, which sets up Wine.
+#
+#   tests/wine_window_test.sh QUARNEL-EXE SAMPLE-EXTRACT EXPECTED-SCRIPT
+set -euo pipefail
+exe=$(realpath "$1")
+sample=$(realpath "$2")
+expected=$(realpath "$3")
+: "${wine:?set by scripts/windows-env}" "${WINEPREFIX:?}"
+for tool in Xvfb xdotool xprop; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (Debian: xvfb xdotool x11-utils)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  "${wineserver:-wineserver}" -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp "$sample" "$work/spotdesk.txt"
+settings="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/quarnel.ini"
+rm -f "$settings"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+# Wine's desktop process keeps the display of the program that started it:
+# one left from programs run without a display would keep this one off X.
+"${wineserver:-wineserver}" -k 2>/dev/null || true
+"${wineserver:-wineserver}" -w 2>/dev/null || true
+
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 10 number <&"$fd" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$number"
+for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+
+failed=0
+fail() {
+  echo "FAIL: $*" >&2
+  failed=1
+}
+
+(cd "$work" && exec "$wine" "$exe") >"$work/app.log" 2>&1 &
+app=$!
+pids+=("$app")
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --name "Quarnel from Spotdesk Extract" 2>/dev/null |
+    head -n 1) || true
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no window in 30 s; the program said:" >&2; cat "$work/app.log" >&2; exit 1; }
+
+# The start-up runs on activation: wait for the reference in the caption.
+caption=
+for _ in $(seq 100); do
+  caption=$(xdotool getwindowname "$window")
+  [[ "$caption" == *"Reference :- "* ]] && break
+  sleep 0.1
+done
+[[ "$caption" == "Quarnel from Spotdesk Extract  -  Version : "*"    -:-    Reference :- VK3XYZ in  QF91id" ]] ||
+  fail "caption: '$caption'"
+
+# The buttons at their design places, in the window's client area.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+click 736 48  # Create Js
+for _ in $(seq 100); do [ -s "$work/spotdeskdata.js" ] && break; sleep 0.1; done
+cmp "$work/spotdeskdata.js" "$expected" || fail "spotdeskdata.js differs from the Linux build's"
+
+click 748 428  # Exit
+timeout 30 tail --pid="$app" -f /dev/null || fail "the program did not end on Exit"
+if [ -f "$settings" ]; then
+  for key in Autosearch AssumeVK Boxtop Boxleft SourceCall; do
+    grep -q "^$key=" "$settings" || fail "quarnel.ini has no $key"
+  done
+  grep -q "^SourceCall=VK3XYZ" "$settings" || fail "SourceCall is not the sample's reference"
+else
+  fail "Exit wrote no $settings"
+fi
+
+[ "$failed" -eq 0 ] || { echo "the program said:" >&2; cat "$work/app.log" >&2; exit 1; }
+echo "the Windows window on Wine: caption, Create Js and Exit as on Linux"
