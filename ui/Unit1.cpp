@@ -267,7 +267,7 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::FormActivate() {
-  ShowRecentDays(kSixMonthsDays);
+  model_->SetRecentDays(kSixMonthsDays);
   caption_.version_shown = true;
   caption_.version_time = VersionTime(CorePath(program_file_));
   ShowCaption();
@@ -427,16 +427,11 @@ void TForm1::ShowHit(int row) {
 }
 
 void TForm1::RadioButton1Click() {
-  ShowRecentDays(kSixMonthsDays);
+  model_->SetRecentDays(kSixMonthsDays);
 }
 
 void TForm1::RadioButton2Click() {
-  ShowRecentDays(kTwelveMonthsDays);
-}
-
-void TForm1::ShowRecentDays(int days) {
-  RecentDays_ = days;
-  model_->SetRecentDays(days);
+  model_->SetRecentDays(kTwelveMonthsDays);
 }
 
 // A box from inside a paint would come back at every repaint of the cell:

@@ -58,7 +58,7 @@ class TForm1 : public QWidget {
 
   const quarnel::EntryTable& Table() const { return table_; }
   const quarnel::ReferenceStation& Reference() const { return reference_; }
-  int RecentDays() const { return RecentDays_; }
+  int RecentDays() const { return model_->RecentDays(); }
 
   // Event handlers.
   void FormActivate();
@@ -116,7 +116,6 @@ class TForm1 : public QWidget {
   void SaveSettingsOnce();
   void StartOnce();
   void ShowHit(int row);
-  void ShowRecentDays(int days);
   void ReportUnreadableDate(const std::string& text);
   void ShowCaption();
   void ShowDataFileDate();
@@ -125,7 +124,6 @@ class TForm1 : public QWidget {
   quarnel::EntryTable table_;
   quarnel::ReferenceStation reference_;
   int GridCursor = 0;  // where Next's search starts
-  int RecentDays_ = 0;
   quarnel::RegionalSettings regional_;
   // Null until the constructor makes it: making the children before it
   // already sends this window events.

@@ -29,6 +29,7 @@ class EntryTableModel : public QAbstractTableModel {
   void SetClock(std::function<DateTimeParts()> clock) { clock_ = std::move(clock); }
   // Every date's shade may change with it.
   void SetRecentDays(int days);
+  int RecentDays() const { return recent_days_; }
 
   // Wraps a change of the whole table (a load): the view sees the table
   // before or after, never half-way, even when the change throws.
