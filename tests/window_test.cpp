@@ -109,6 +109,32 @@ class WindowTest : public QObject {
       QCOMPARE(next_control(order[i - 1]), order[i]);
   }
 
+  // Windows gives item views, buttons and labels fonts of their own; the
+  // window's font still reaches every control, the grid's cells included.
+  void theWindowFontReachesEveryControl() {
+    const QFont system_font(QStringLiteral("Serif"), 14);
+    const char* const classes[] = {"QAbstractItemView", "QPushButton", "QCheckBox",
+                                   "QRadioButton",      "QLabel",      "QLineEdit"};
+    for (const char* name : classes) QApplication::setFont(system_font, name);
+    {
+      TForm1 form;
+      for (QWidget* control : form.findChildren<QWidget*>()) {
+        if (control->isWindow()) continue;
+        QCOMPARE(control->font().families(), form.font().families());
+        QCOMPARE(control->font().pixelSize(), 11);
+      }
+      // The design gap between box and text, which the texts' widths need.
+      for (QAbstractButton* box :
+           std::initializer_list<QAbstractButton*>{form.CheckBox1, form.RadioButton2})
+        QCOMPARE(box->style()->pixelMetric(qobject_cast<QCheckBox*>(box)
+                                               ? QStyle::PM_CheckBoxLabelSpacing
+                                               : QStyle::PM_RadioButtonLabelSpacing,
+                                           nullptr, box),
+                 4);
+    }
+    for (const char* name : classes) QApplication::setFont(QApplication::font(), name);
+  }
+
   // At the start-up's step, or started before the window was made, as
   // main() does; the user sees no difference.
   void startUpLoadsTheExtract_data() {

@@ -12,12 +12,14 @@
 #include <QWindow>
 
 #include "app_services.h"
+#include "box_spacing_style.h"
 #include "browser.h"
 #include "column_sizer.h"
 #include "cp1252.h"
 #include "dates/date_format.h"
 #include "dates/date_reader.h"
 #include "dates/date_shading.h"
+#include "design_font.h"
 #include "export/map_script.h"
 #include "export/row_text.h"
 #include "extract_check.h"
@@ -79,13 +81,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), model_(new EntryTableModel(ta
   setObjectName(QStringLiteral("Form1"));
   ShowCaption();
   setGeometry(258, 118, kDesignWidth, kDesignHeight);
-  // The design font, else one of the same metrics, else any sans-serif.
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(DesignFont());
   regional_ = RegionalFromLocale(QLocale());
   CreateControls();
   WireEvents();
@@ -95,8 +91,6 @@ TForm1::~TForm1() = default;
 
 void TForm1::CreateControls() {
   // Created in tab order; labels take no focus.
-  // The design gap between box and text, so the texts fit their design widths.
-  setStyleSheet(QStringLiteral("QCheckBox, QRadioButton { spacing: 4px; }"));
 
   StringGrid1 = Place<QTableView>(this, "StringGrid1", 32, 64, 737, 345);
   StringGrid1->setModel(model_);
@@ -148,6 +142,11 @@ void TForm1::CreateControls() {
   RadioButton1->setChecked(true);
   RadioButton2 =
       PlaceWithText<QRadioButton>(this, "RadioButton2", 568, 432, 97, 17, "12 months old");
+  // Made after the boxes, so that it outlives them.
+  auto* box_spacing = new BoxSpacingStyle;
+  box_spacing->setParent(this);
+  QAbstractButton* boxes[] = {CheckBox1, CheckBox2, RadioButton1, RadioButton2};
+  for (QAbstractButton* box : boxes) box->setStyle(box_spacing);
   Button5 = PlaceWithText<QPushButton>(this, "Button5", 696, 40, 81, 17, "Create Js");
   // In the free space between Next and Create Js, whose file it shows.
   Button6 = PlaceWithText<QPushButton>(this, "Button6", 629, 40, 63, 17, "Show Map");
