@@ -3,6 +3,7 @@
 // damaged.
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -12,6 +13,8 @@
 #ifndef _WIN32
 #include "file_size_limit.h"
 #endif
+#include "desktop/extract_location.h"
+#include "special_files.h"
 #include "table/extract_preload.h"
 #include "window_fixture.h"
 
@@ -99,6 +102,36 @@ class BadInputTest : public QObject {
       QVERIFY2(f_.boxes[0].text.endsWith(box_end), qPrintable(f_.boxes[0].text.right(200)));
     }
     QCOMPARE(f_.terminations, 0);
+  }
+
+  // A FIFO or a pipe would block the open, a device never end or fill the
+  // memory, a file held without sharing cannot be opened: each is refused
+  // at once, and the window stays usable.
+  void specialFilesAreRefusedAtOnce_data() {
+    QTest::addColumn<QString>("kind");
+    for (const QString& kind : SpecialFile::Kinds()) QTest::newRow(qPrintable(kind)) << kind;
+  }
+
+  void specialFilesAreRefusedAtOnce() {
+    QFETCH(QString, kind);
+    const SpecialFile special(kind);
+    QVERIFY(special.Made());
+    TForm1 form;
+    form.SetStartOptions(quarnel::LocateExtract(quarnel::CorePath(special.Path())), false);
+    QElapsedTimer timer;
+    timer.start();
+    WindowFixture::Start(form);
+    QVERIFY(timer.elapsed() < 1000);
+    QCOMPARE(f_.boxes.size(), 1);
+    const QString& text = f_.boxes[0].text;
+    if (kind == "held without sharing")
+      QCOMPARE(text, QStringLiteral("File access denied."));
+    else
+      QVERIFY2(text.startsWith("'") && text.endsWith("' is not a regular file."), qPrintable(text));
+    QCOMPARE(f_.terminations, 0);
+    QCOMPARE(form.Table().RowCounter(), 0);
+    QVERIFY(form.isVisible() && form.Edit2->isEnabled());
+    form.Edit2->setText("3AB");  // still answers
   }
 
   void damagedSettingsFiles_data() {

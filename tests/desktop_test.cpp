@@ -2,11 +2,8 @@
 // map shown in a browser, read by a screen reader, rows copied; and the
 // program's command line run for real.
 
-#include <sys/stat.h>
-
 #include <QAccessible>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -82,32 +79,6 @@ class DesktopTest : public QObject {
     QTest::mouseClick(form.Button5, Qt::LeftButton);
     QVERIFY(ReadAll(script).startsWith("r=new Array(4);"));
     QVERIFY(!QFile::exists("spotdeskdata.js"));
-  }
-
-  // A FIFO would block the open and /dev/zero would fill the memory: both
-  // are refused at once, and the window stays usable.
-  void specialFilesAreRefusedAtOnce_data() {
-    QTest::addColumn<QString>("path");
-    QTest::newRow("FIFO") << "fifo.txt";
-    QTest::newRow("device") << "/dev/zero";
-  }
-
-  void specialFilesAreRefusedAtOnce() {
-    QFETCH(QString, path);
-    if (path == "fifo.txt") QCOMPARE(::mkfifo("fifo.txt", 0600), 0);
-    const QString absolute = QDir::current().absoluteFilePath(path);
-    TForm1 form;
-    form.SetStartOptions(At(path), false);
-    QElapsedTimer timer;
-    timer.start();
-    WindowFixture::Start(form);
-    QCOMPARE(f_.boxes.size(), 1);
-    QVERIFY(timer.elapsed() < 1000);
-    QCOMPARE(f_.boxes[0].text, "'" + absolute + "' is not a regular file.");
-    QCOMPARE(f_.terminations, 0);
-    QCOMPARE(form.Table().RowCounter(), 0);
-    QVERIFY(form.isVisible() && form.Edit2->isEnabled());
-    form.Edit2->setText("3AB");  // still answers
   }
 
   void menuStartAsksForTheExtract() {

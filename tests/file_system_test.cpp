@@ -134,7 +134,7 @@ TEST_F(FileSystem, DevicesPipesAndFoldersAreNotOpenedForReading) {
       CreateNamedPipeA(pipe_name, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
   ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
 
-  ExpectOnlyPlainOpened({"NUL", pipe_name, folder_.string()});
+  ExpectOnlyPlainOpened({"NUL", "\\\\.\\CON", pipe_name, folder_.string()});
   CloseHandle(pipe);
 }
 
@@ -271,7 +271,18 @@ TEST_F(FileSystem, ExtractStartupProblemSaysWhatTheBoxWould) {
   unnamed.extract = PathOf("absent.txt");
   EXPECT_EQ(ExtractStartupProblem(unnamed, false), kMissingExtractText);
   EXPECT_EQ(ExtractStartupProblem(unnamed, true), std::nullopt);  // the user is asked
-#ifndef _WIN32
+#ifdef _WIN32
+  // Their short names too, which the system turns into \\.\NUL and \\.\CON.
+  for (const char* device : {"NUL", "CON", "\\\\.\\pipe\\quarnel_absent", "C:\\NUL"}) {
+    const ExtractLocation located = LocateExtract(device);
+    EXPECT_EQ(ExtractStartupProblem(located, false),
+              "'" + located.extract + "' is not a regular file")
+        << device;
+  }
+  // A file by its device-namespace name is still a file.
+  EXPECT_EQ(ExtractStartupProblem(LocateExtract("\\\\.\\" + PathOf("spotdesk.txt")), false),
+            std::nullopt);
+#else
   ASSERT_EQ(::mkfifo(PathOf("fifo.txt").c_str(), 0600), 0);
   const ExtractLocation fifo = LocateExtract(PathOf("fifo.txt"));
   EXPECT_EQ(ExtractStartupProblem(fifo, false), "'" + fifo.extract + "' is not a regular file");

@@ -6,6 +6,7 @@
 
 #include "dates/date_format.h"
 #include "platform/platform_error.h"
+#include "special_files.h"
 #include "table/extract_preload.h"
 #include "window_fixture.h"
 
@@ -525,12 +526,17 @@ class WindowTest : public QObject {
   }
 
   void unwritableSettingsAreReportedOnceAndTheWindowStillCloses() {
-#ifdef _WIN32
-    QSKIP("the settings folder is the system's AppData folder, which no variable moves to a file");
-#endif
     WriteAll("spotdesk.txt", kHeading + kEntries);
+#ifdef _WIN32
+    // Open in another program that lets it be read but not replaced.
+    WriteAll(f_.IniPath(), "[GENERAL]\r\nBoxtop=40\r\n");
+    const HeldFile held(f_.IniPath(), FILE_SHARE_READ);
+    QVERIFY(held.Held());
+#else
+    // A file where the settings folder should be.
     WriteAll(f_.ConfigPath() + "/blocker", "");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(f_.ConfigPath() + "/blocker"));
+#endif
     TForm1 form;
     WindowFixture::Start(form);
     QTest::mouseClick(form.Button2, Qt::LeftButton);
@@ -549,18 +555,19 @@ class WindowTest : public QObject {
 
   void aReadErrorWhileLoadingIsShownAndTheProgramCarriesOn() {
     QFETCH(bool, early);
-#ifdef _WIN32
-    QSKIP("it needs a file that opens but cannot be read: Linux's /proc/self/mem");
-#endif
-    // Reading this fails even for root.
-    QVERIFY(QFile::link("/proc/self/mem", "spotdesk.txt"));
-    TForm1 form;
-    if (early) form.SetPreload(std::make_unique<quarnel::ExtractPreload>("spotdesk.txt"));
-    WindowFixture::Start(form);
-    QCOMPARE(f_.boxes.size(), 1);
-    QVERIFY2(f_.boxes[0].text.startsWith("I/O error "), qPrintable(f_.boxes[0].text));
-    QCOMPARE(form.Table().RowCounter(), 0);
-    QVERIFY(form.isVisible());
+    {
+      const UnreadableFile unreadable("spotdesk.txt");
+      if (!unreadable.Unsupported().isEmpty()) QSKIP(qPrintable(unreadable.Unsupported()));
+      QVERIFY(unreadable.Made());
+      TForm1 form;
+      if (early) form.SetPreload(std::make_unique<quarnel::ExtractPreload>("spotdesk.txt"));
+      WindowFixture::Start(form);
+      QCOMPARE(f_.boxes.size(), 1);
+      QVERIFY2(f_.boxes[0].text.startsWith(UnreadableFile::MessageStart()),
+               qPrintable(f_.boxes[0].text));
+      QCOMPARE(form.Table().RowCounter(), 0);
+      QVERIFY(form.isVisible());
+    }
     QFile::remove("spotdesk.txt");
   }
 };

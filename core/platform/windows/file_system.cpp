@@ -41,6 +41,17 @@ bool IsFullyAbsolute(const std::string& path) {
          (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]));
 }
 
+// \\.\NUL, \\.\CON, \\.\pipe\name: the names Windows gives its devices and
+// pipes, wherever their short names were written (NUL, C:\x\CON). A console
+// cannot even be opened without one; none is a file on a disk.
+bool IsDeviceName(std::string_view path) {
+  if (path.size() < 5 || !IsSeparator(path[0]) || !IsSeparator(path[1]) || path[2] != '.' ||
+      !IsSeparator(path[3]))
+    return false;
+  // \\.\C:\file is a file by another of its names.
+  return RootLength(path.substr(4)) != 3;
+}
+
 // Reading shares the file every way, so the program that makes the extract
 // can go on writing, replacing or deleting it meanwhile.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -60,6 +71,8 @@ void UniqueFd::Reset() {
 }
 
 bool FileExists(const std::string& path) {
+  // Devices have no attributes to ask for; they are there as /dev/zero is.
+  if (IsDeviceName(path)) return true;
   const DWORD attributes = AttributesOf(path);
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -70,6 +83,7 @@ bool IsFolder(const std::string& path) {
 }
 
 bool IsNonRegularFile(const std::string& path) {
+  if (IsDeviceName(path)) return true;
   std::wstring wide;
   if (!ToWide(path, wide)) return false;
   // Opened for no access at all, which any file, folder or device allows.
@@ -159,6 +173,7 @@ std::string ResolvedPath(const std::string& path) {
 }
 
 UniqueFd OpenRegularFileForReading(const std::string& path) {
+  if (IsDeviceName(path)) throw NotRegularFileError(path);
   const std::wstring wide = Wide(path);
   UniqueFd file(Own(CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)));
