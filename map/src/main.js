@@ -176,7 +176,7 @@ function render() {
   const t0 = performance.now();
   renderSvg(layers, state);
   gridLayer.draw(state);
-  ringsLayer.draw(state);
+  ringsLayer.draw(state, gridLayer.labels());
   dots.draw(state);
   pathsLayer.follow(state);
   hooks.timings.frameMs = performance.now() - t0;
@@ -184,8 +184,12 @@ function render() {
 
 // The map's projection for its size, centred on the reference (the world
 // map on its longitude), with the coastlines drawn on it.
+// The world map turns to the middle of the reference's square whatever is
+// plotted, so that "Plot south-west corners" does not move the map under
+// the stations; the azimuthal map is centred on the reference as plotted.
 function refit() {
-  const centre = state.loaded ? referenceLatLon(state.loaded.reference, state.centres) : null;
+  const reference = state.loaded ? state.loaded.reference : null;
+  const centre = referenceLatLon(reference, state.centres || state.projectionName === 'world');
   state.projection = makeProjection(state.projectionName, state.size, centre);
   state.seam = seamOf(state.projectionName, centre);
   drawBaseMap(layers, state.projection);

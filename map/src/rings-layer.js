@@ -25,7 +25,9 @@ export function createRingsLayer(parent) {
   const ticks = el('path', 'bearing-ticks', group);
   const labels = el('g', 'ring-labels', group);
 
-  function draw(state) {
+  // `taken`: labels already on the map ({ x, y, text }), which ring labels
+  // must not cover.
+  function draw(state, taken = []) {
     const on = state.projectionName === 'azimuthal' && refUsable(state) && state.projection;
     group.setAttribute('visibility', on ? 'visible' : 'hidden');
     if (!on) return;
@@ -48,7 +50,8 @@ export function createRingsLayer(parent) {
       if (s) items.push({ x: s[0], y: s[1], text: `${km} km`, order: km % 5000 === 0 ? 0 : 1 });
     }
     items.sort((a, b) => a.order - b.order);
-    const kept = placeLabels(items, size.w, size.h);
+    const kept = placeLabels([...taken.map((t) => ({ ...t, taken: true })), ...items], size.w, size.h)
+      .filter((l) => !l.taken);
     // Bearing marks: a tick inward from the rim, the bearing inside it.
     let d = '';
     const radius = Math.hypot(...(() => {

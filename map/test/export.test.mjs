@@ -1,25 +1,16 @@
 // KML and GPX as written for other tools, checked by a real validator
 // (xmllint, Debian's libxml2-utils) against the schemas' rules, from Node.
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 import { toGpx, toKml, xmlText } from '../src/export.js';
+import { xmlProblems } from './helpers.mjs';
 
-const XSD = join(fileURLToPath(new URL('.', import.meta.url)), 'xsd');
 const dir = mkdtempSync(join(tmpdir(), 'quarnel-xml-'));
 after(() => rmSync(dir, { recursive: true, force: true }));
-
-// xmllint's verdict on the text against a schema: '' when valid.
-export function xmlProblems(text, xsd) {
-  const file = join(dir, `f${Math.random().toString(36).slice(2)}.xml`);
-  writeFileSync(file, text);
-  const r = spawnSync('xmllint', ['--noout', '--nonet', '--schema', join(XSD, xsd), file], { encoding: 'utf8' });
-  return r.status === 0 ? '' : r.stderr;
-}
 
 // The text of the n-th (1-based) element named `name`, as a reader gets it.
 function textOf(text, name, n) {
