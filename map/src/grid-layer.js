@@ -48,7 +48,7 @@ export function createGridLayer(parent) {
     }
     const { size } = state;
     const p = screenProjection(state.projection, state.view, size);
-    const range = visibleRange((x, y) => invertOnGlobe(p, x, y), (lon, lat) => p([lon, lat]), size.w, size.h);
+    const range = visibleRange((x, y) => invertOnGlobe(p, x, y), size.w, size.h);
     const scale = scaleAtMiddle(p, size);
     const levels = gridLevels(scale.ppd, scale.cos);
     const path = geoPath(p);

@@ -53,9 +53,9 @@ function lonSpan(lons) {
 
 // The part of the globe in view, as { lonMin, lonMax, latMin, latMax }
 // (longitudes may run past 180 to stay in order), or null when none is.
-// `invert(sx, sy)` gives [lon, lat] or null off the globe; `project(lon,
-// lat)` gives [sx, sy] or null. A pole in view takes every longitude.
-export function visibleRange(invert, project, w, h, steps = 24) {
+// `invert(sx, sy)` gives [lon, lat] or null off the globe. A pole in view
+// (the padding carries the samples round it up to it) takes every longitude.
+export function visibleRange(invert, w, h, steps = 24) {
   const lons = [];
   let latMin = Infinity;
   let latMax = -Infinity;
@@ -77,12 +77,6 @@ export function visibleRange(invert, project, w, h, steps = 24) {
   lonMax += padLon;
   latMin = Math.max(-90, latMin - padLat);
   latMax = Math.min(90, latMax + padLat);
-  const inView = (lat) => {
-    const s = project(0, lat);
-    return Boolean(s) && s[0] >= 0 && s[0] <= w && s[1] >= 0 && s[1] <= h;
-  };
-  if (inView(90)) latMax = 90;
-  if (inView(-90)) latMin = -90;
   if (latMax === 90 || latMin === -90 || lonMax - lonMin >= 360) {
     lonMin = -180;
     lonMax = 180;

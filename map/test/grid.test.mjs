@@ -78,7 +78,6 @@ test('the part of the globe in view, also across the map edge and with a pole in
       if (lat < -90 || lat > 90) return null;
       return [((((sx + dx) % 360) + 360) % 360) - 180, lat];
     },
-    project: (lon, lat) => [((lon + 180 - dx) % 360 + 360) % 360, 90 - lat - dy],
   });
   const cases = [
     // shift, size, lon range, lat range (before the small padding)
@@ -89,15 +88,14 @@ test('the part of the globe in view, also across the map edge and with a pole in
     [[100, -5], [20, 20], [-180, 180], [75, 90]],
   ];
   for (const [[dx, dy], [w, h], [lon0, lon1], [lat0, lat1]] of cases) {
-    const { invert, project } = flat(dx, dy);
-    const r = visibleRange(invert, project, w, h);
+    const r = visibleRange(flat(dx, dy).invert, w, h);
     const label = JSON.stringify({ dx, dy, r });
     assert.ok(r.lonMin <= lon0 && r.lonMin > lon0 - 3, label);
     assert.ok(r.lonMax >= lon1 && r.lonMax < lon1 + 3, label);
     assert.ok(r.latMin <= lat0 && r.latMin > lat0 - 3, label);
     assert.ok(r.latMax >= lat1 && r.latMax < lat1 + 3, label);
   }
-  assert.equal(visibleRange(() => null, () => null, 10, 10), null);
+  assert.equal(visibleRange(() => null, 10, 10), null);
 });
 
 test('boxes and lines in a range, across the antimeridian and up to the poles', () => {

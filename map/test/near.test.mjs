@@ -55,14 +55,18 @@ test('who is near: within the radius, nearest first, ties by callsign, across th
     ['A1', 1, 0], // 111.2 km north: the same distance, and A before B
     ['HOME', 0, 0], // on the centre
     ['W2', 0, -2], // 222.4 km west
-    ['EDGE', 0, 300 / DEG_KM], // exactly on the radius
+    ['N2', 2.5, 0], // 278.0 km north: inside, though 2.5 degrees of latitude off
+    ['EDGE', 0, 2.6], // the radius is its own distance, 289.1 km
     ['POLE', 89, 0], // far off, but not by longitude
   ];
   const calls = stations.map((s) => s[0]);
   const lats = Float64Array.from(stations, (s) => s[1]);
   const lons = Float64Array.from(stations, (s) => s[2]);
-  const got = nearFrom(lats, lons, calls, 0, 0, 300).map((r) => [calls[r.i], round1(r.km), roundBearing(r.bearing)]);
-  assert.deepEqual(got, [['HOME', 0, 0], ['A1', 111.2, 0], ['B1', 111.2, 90], ['W2', 222.4, 270], ['EDGE', 300, 90]]);
+  const radius = distanceKm(0, 0, 0, 2.6);
+  const got = nearFrom(lats, lons, calls, 0, 0, radius).map((r) => [calls[r.i], round1(r.km), roundBearing(r.bearing)]);
+  assert.deepEqual(got, [
+    ['HOME', 0, 0], ['A1', 111.2, 0], ['B1', 111.2, 90], ['W2', 222.4, 270], ['N2', 278, 0], ['EDGE', 289.1, 90],
+  ]);
 
   // Across 180 and near a pole, where longitude says little.
   const lats2 = Float64Array.from([0, 0, 89, 89]);
