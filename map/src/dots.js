@@ -162,6 +162,21 @@ export function createDotsLayer(canvas) {
       painted = addDots(counts, W, H, sx, sy, xs.length, mask, touched);
       shadeTouched(px32, counts, touched, painted, state.query !== '' ? ramps.faded : ramps.plain);
       ctx.putImageData(image, 0, 0);
+      if (state.near && state.near.rows.length) {
+        // Who is near: a ring round each, so the dot under it still shows.
+        ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
+        ctx.strokeStyle = getComputedStyle(canvas).getPropertyValue('--near-colour').trim() || '#6a1b9a';
+        ctx.lineWidth = 1.5;
+        ctx.beginPath();
+        for (const { i } of state.near.rows) {
+          const x = xs[i] * view.k + view.x;
+          const y = ys[i] * view.k + view.y;
+          if (x < -8 || y < -8 || x > state.size.w + 8 || y > state.size.h + 8) continue;
+          ctx.moveTo(x + 4.5, y);
+          ctx.arc(x, y, 4.5, 0, 2 * Math.PI);
+        }
+        ctx.stroke();
+      }
       if (state.matches.length) {
         ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
         ctx.fillStyle = '#ff8c00';

@@ -53,3 +53,41 @@ export function initialBearing(lat1, lon1, lat2, lon2) {
   const b = (deg + 360) % 360;
   return b >= 360 ? 0 : b;
 }
+
+// Once round the globe, as operators quote it: the long path is this less
+// the short one.
+export const ROUND_KM = 40030;
+
+// Distance and bearing both ways round, unrounded; null for the same spot,
+// where no bearing means anything.
+export function shortAndLong(lat1, lon1, lat2, lon2) {
+  const km = distanceKm(lat1, lon1, lat2, lon2);
+  if (km === 0) return null;
+  const bearing = initialBearing(lat1, lon1, lat2, lon2);
+  return {
+    short: { km, bearing },
+    long: { km: ROUND_KM - km, bearing: (bearing + 180) % 360 },
+  };
+}
+
+// Rounded as the panel shows them: a tenth of a km, a tenth of a degree;
+// 360.0 is written 0.0.
+export function round1(v) {
+  return Math.round(v * 10) / 10;
+}
+
+export function roundBearing(deg) {
+  const r = round1(deg);
+  return r >= 360 ? 0 : r;
+}
+
+// Where one gets going `km` from (lat, lon) on `bearing`, as [lat, lon].
+export function destination(lat, lon, bearing, km) {
+  const d = km / EARTH_RADIUS_KM;
+  const p1 = lat * RAD;
+  const b = bearing * RAD;
+  const sinP = Math.sin(p1) * Math.cos(d) + Math.cos(p1) * Math.sin(d) * Math.cos(b);
+  const p2 = Math.asin(Math.max(-1, Math.min(1, sinP)));
+  const l2 = lon * RAD + Math.atan2(Math.sin(b) * Math.sin(d) * Math.cos(p1), Math.cos(d) - Math.sin(p1) * sinP);
+  return [p2 / RAD, ((((l2 / RAD) + 540) % 360) - 180)];
+}

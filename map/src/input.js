@@ -57,7 +57,8 @@ export function attachInput(app) {
     const wasClick = !drag.moved && ev.type === 'pointerup';
     drag = null;
     ui.map.classList.remove('dragging');
-    if (wasClick) app.setSelected(app.hitTest(...localPoint(ui, ev)));
+    if (wasClick && state.picking) app.pickAt(...localPoint(ui, ev));
+    else if (wasClick) app.setSelected(app.hitTest(...localPoint(ui, ev)));
   };
   ui.map.addEventListener('pointerup', endDrag);
   ui.map.addEventListener('pointercancel', endDrag);
@@ -75,7 +76,10 @@ export function attachInput(app) {
       case 'ArrowRight': pan(-KEY_STEP, 0); break;
       case 'ArrowUp': pan(0, KEY_STEP); break;
       case 'ArrowDown': pan(0, -KEY_STEP); break;
-      case 'Escape': app.setSelected(-1); break;
+      case 'Escape':
+        if (state.picking) app.setPicking(false);
+        else app.setSelected(-1);
+        break;
       default: return;
     }
     ev.preventDefault();
@@ -91,6 +95,19 @@ export function attachInput(app) {
     }
   });
   ui.showPaths.addEventListener('change', () => app.setShowPaths(ui.showPaths.checked));
+  ui.showLong.addEventListener('change', () => app.setShowLong(ui.showLong.checked));
+  ui.showGrid.addEventListener('change', () => app.setShowGrid(ui.showGrid.checked));
+  ui.projection.addEventListener('change', () => {
+    if (!app.setProjection(ui.projection.value)) ui.projection.value = state.projectionName;
+  });
+  ui.saveKml.addEventListener('click', () => app.save('kml'));
+  ui.saveGpx.addEventListener('click', () => app.save('gpx'));
+  ui.nearForm.addEventListener('submit', (ev) => {
+    ev.preventDefault();
+    app.listNear();
+  });
+  ui.nearPick.addEventListener('click', () => app.setPicking(!state.picking));
+  ui.nearClear.addEventListener('click', () => app.clearNear());
   ui.corners.addEventListener('change', () => app.setCorners(ui.corners.checked));
 
   // Settle first: a window being dragged wider resizes many times a second.

@@ -1,12 +1,15 @@
 // The SVG side of the map. The zoom groups take the pan/zoom transform, so
 // coastlines, SVG paths and SVG dots move together; the overlay's screen
-// group holds marks that keep their size (the reference star, the rings).
+// group holds marks that keep their size (the reference star, the rings);
+// under both, the overlay's back group holds the grid and the range rings,
+// which are worked out in screen px for each view.
 
-import { geoGraticule10, geoNaturalEarth1, geoPath } from 'd3-geo';
+import { geoCircle, geoGraticule10, geoPath } from 'd3-geo';
 import { feature } from 'topojson-client';
 import landTopology from 'world-atlas/land-110m.json';
 import { arcPathData } from './arcs.js';
 import { svgMarkStyle } from './dots.js';
+import { EARTH_RADIUS_KM } from './geo.js';
 import { plotLatLon } from './place.js';
 import { pathsWanted, refUsable } from './state.js';
 import { toScreen } from './view.js';
@@ -33,6 +36,7 @@ function starPath(outer, inner) {
 
 export function createLayers(ui) {
   const baseZoom = svg('g', { id: 'zoom' }, ui.base);
+  const overlayBack = svg('g', {}, ui.overlay);
   const overlayZoom = svg('g', {}, ui.overlay);
   const overlayScreen = svg('g', {}, ui.overlay);
   return {
@@ -45,9 +49,13 @@ export function createLayers(ui) {
     paths: svg('path', { class: 'paths' }, baseZoom),
     stations: svg('g', { class: 'stations' }, baseZoom),
     stationNodes: [],
+    overlayBack,
     overlayZoom,
+    nearCircle: svg('path', { class: 'near-circle' }, overlayZoom),
+    longPath: svg('path', { class: 'long-path' }, overlayZoom),
     selectedPath: svg('path', { class: 'selected-path' }, overlayZoom),
     overlayScreen,
+    nearMark: svg('path', { class: 'near-mark', d: 'M-7,0H7M0,-7V7', visibility: 'hidden' }, overlayScreen),
     hoverRing: svg('circle', { class: 'hover-ring', r: 8, visibility: 'hidden' }, overlayScreen),
     selectedRing: svg('circle', { class: 'selected-ring', r: 10, visibility: 'hidden' }, overlayScreen),
     referenceMark: null,
@@ -74,11 +82,6 @@ export function measure(ui) {
     c.style.height = `${size.h}px`;
   }
   return size;
-}
-
-// The whole world inside the map, a few px in from its edges.
-export function fitProjection(size) {
-  return geoNaturalEarth1().fitExtent([[6, 6], [size.w - 6, size.h - 6]], { type: 'Sphere' });
 }
 
 export function drawBaseMap(layers, projection) {
@@ -114,7 +117,7 @@ export function rebuildSvgMarks(layers, state) {
     if (refUsable(state)) {
       const a = [ref.lon, ref.lat];
       const arcs = plotted.map((e) => [a, plotLatLon(e, state.centres).reverse()]);
-      layers.paths.setAttribute('d', arcPathData(arcs, state.projection));
+      layers.paths.setAttribute('d', arcPathData(arcs, state.projection, { maxStep: 1, seam: state.seam }));
     }
   }
   if (layers.referenceMark) layers.referenceMark.remove();
@@ -125,23 +128,41 @@ export function rebuildSvgMarks(layers, state) {
   }
 }
 
-export function markMatches(layers, before, after) {
-  for (const i of before) if (layers.stationNodes[i]) layers.stationNodes[i].classList.remove('match');
-  for (const i of after) if (layers.stationNodes[i]) layers.stationNodes[i].classList.add('match');
+export function markMatches(layers, before, after, cls = 'match') {
+  for (const i of before) if (layers.stationNodes[i]) layers.stationNodes[i].classList.remove(cls);
+  for (const i of after) if (layers.stationNodes[i]) layers.stationNodes[i].classList.add(cls);
+}
+
+// The near list's circle on the map, and its stations marked.
+export function drawNear(layers, state, before) {
+  const { near } = state;
+  markMatches(layers, before, near ? near.rows.map((r) => r.i) : [], 'near');
+  layers.ui.base.classList.toggle('near-shown', Boolean(near));
+  if (!near) {
+    layers.nearCircle.removeAttribute('d');
+    return;
+  }
+  const circle = geoCircle().center([near.lon, near.lat]).radius((near.km / EARTH_RADIUS_KM) * (180 / Math.PI))();
+  layers.nearCircle.setAttribute('d', geoPath(state.projection)(circle) || '');
 }
 
 export function showSvgPaths(layers, state) {
   layers.ui.base.classList.toggle('no-paths', !pathsWanted(state));
 }
 
-// The path from the reference to station i, drawn over everything.
+// The path from the reference to station i, drawn over everything, and
+// the long path when asked for.
 export function drawSelectedPath(layers, state, i) {
   if (i >= 0 && refUsable(state)) {
     const { ref } = state;
-    const to = plotLatLon(state.plotted[i], state.centres).reverse();
-    layers.selectedPath.setAttribute('d', arcPathData([[[ref.lon, ref.lat], to]], state.projection, 0.5));
+    const arc = [[[ref.lon, ref.lat], plotLatLon(state.plotted[i], state.centres).reverse()]];
+    const options = { maxStep: 0.5, seam: state.seam };
+    layers.selectedPath.setAttribute('d', arcPathData(arc, state.projection, options));
+    if (state.showLong) layers.longPath.setAttribute('d', arcPathData(arc, state.projection, { ...options, long: true }));
+    else layers.longPath.removeAttribute('d');
   } else {
     layers.selectedPath.removeAttribute('d');
+    layers.longPath.removeAttribute('d');
   }
 }
 
@@ -178,4 +199,12 @@ export function renderSvg(layers, state) {
   }
   placeRing(layers.hoverRing, state, state.hovered !== state.selected ? state.hovered : -1);
   placeRing(layers.selectedRing, state, state.selected);
+  if (state.near) {
+    const [x, y] = state.projection([state.near.lon, state.near.lat]);
+    const [sx, sy] = toScreen(view, x, y);
+    layers.nearMark.setAttribute('transform', `translate(${sx},${sy})`);
+    layers.nearMark.setAttribute('visibility', 'visible');
+  } else {
+    layers.nearMark.setAttribute('visibility', 'hidden');
+  }
 }

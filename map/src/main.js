@@ -4,28 +4,43 @@
 // no network and no server.
 //
 // This file holds the page's state and the actions that change it; the
-// modules beside it do the sums (view, hit, place), the drawing (layers,
-// dots, paths-canvas), the words (panel, search) and the wiring (input, load).
+// modules beside it do the sums (view, hit, place, geo, near, grid,
+// maidenhead, export), the drawing (layers, dots, paths-canvas, grid-layer,
+// rings-layer), the words (panel, near-panel, search) and the wiring
+// (input, load, save, address).
 
+import { hashWithProjection, requestedProjection } from './address.js';
 import { createDotsLayer } from './dots.js';
-import { hasPosition } from './geo.js';
+import { toGpx, toKml } from './export.js';
+import {
+  hasPosition, round1, roundBearing, shortAndLong,
+} from './geo.js';
+import { createGridLayer } from './grid-layer.js';
 import { buildHitGrid, hitTest } from './hit.js';
 import { attachInput } from './input.js';
 import {
-  createLayers, drawBaseMap, drawSelectedPath, fitProjection, markMatches, measure, rebuildSvgMarks, renderSvg,
+  createLayers, drawBaseMap, drawNear, drawSelectedPath, markMatches, measure, rebuildSvgMarks, renderSvg,
   screenOf, showSvgPaths,
 } from './layers.js';
 import { requestedData } from './data-url.js';
 import { attachFilePicking, readLeftBehind, runScript } from './load.js';
+import { locatorAt, parseLocator } from './maidenhead.js';
+import { nearFrom, parseRadius } from './near.js';
+import { showNear, showNearProblem } from './near-panel.js';
 import {
   problemText, showInfo, showProblems, showSummary,
 } from './panel.js';
 import { createPathsLayer } from './paths-canvas.js';
-import { placeReference, placeStations } from './place.js';
+import { placeReference, placeStations, referenceLatLon } from './place.js';
+import {
+  PROJECTIONS, invertOnGlobe, makeProjection, screenProjection, seamOf,
+} from './projections.js';
+import { createRingsLayer } from './rings-layer.js';
+import { saveText } from './save.js';
 import { findMatches, matchCountText } from './search.js';
 import { createState, pathsWanted, refUsable } from './state.js';
 import {
-  WORLD, boundsOf, centreOn, clampView, fitBox,
+  WORLD, boundsOf, centreOn, clampView, fitAround, fitBox, indicesInView,
 } from './view.js';
 
 // Above this many stations the marks move from SVG to canvas.
@@ -44,6 +59,19 @@ const ui = {
   search: $('search'),
   searchCount: $('search-count'),
   showPaths: $('show-paths'),
+  showLong: $('show-long'),
+  showGrid: $('show-grid'),
+  projection: $('projection'),
+  projectionNote: $('projection-note'),
+  saveKml: $('save-kml'),
+  saveGpx: $('save-gpx'),
+  nearForm: $('near-form'),
+  nearLocator: $('near-locator'),
+  nearKm: $('near-km'),
+  nearPick: $('near-pick'),
+  nearClear: $('near-clear'),
+  nearStatus: $('near-status'),
+  nearList: $('near-list'),
   corners: $('corners'),
   fit: $('fit'),
   reset: $('reset'),
@@ -68,7 +96,9 @@ const hooks = {
   problems: [],
   pathsDrawn: 0, // complete canvas path drawings so far
   // Milliseconds of the last load and drawing, for looking into speed.
-  timings: { parseMs: 0, showMs: 0, pathsMs: 0, traceMs: 0, frameMs: 0 },
+  timings: {
+    parseMs: 0, showMs: 0, pathsMs: 0, traceMs: 0, frameMs: 0, nearMs: 0,
+  },
   // Page coordinates of the first station with this callsign, or null.
   locate(call) {
     const i = state.plotted.findIndex((e) => e.call === call);
@@ -78,6 +108,32 @@ const hooks = {
     return { x: rect.left + sx, y: rect.top + sy };
   },
   view() { return { ...state.view }; },
+  projection() { return state.projectionName; },
+  // False, with the page unchanged, for a name it does not know or a map
+  // centred on a reference that has no position.
+  setProjection(name) { return setProjection(name); },
+  // Where (lat, lon) is drawn now, in CSS px from the viewport's corner.
+  project(lat, lon) {
+    const p = screenProjection(state.projection, state.view, state.size)([lon, lat]);
+    if (!p) return null;
+    const rect = ui.map.getBoundingClientRect();
+    return [rect.left + p[0], rect.top + p[1]];
+  },
+  // Stations within km of the middle of the locator's box, nearest first;
+  // null for a locator or radius the page refuses. Changes nothing shown.
+  near(locator, km) {
+    const q = nearQuery(locator, String(km));
+    if (q.error) return null;
+    return q.rows.map((r) => ({ call: state.plotted[r.i].call, km: round1(r.km), bearing: roundBearing(r.bearing) }));
+  },
+  paths(call) {
+    const i = state.plotted.findIndex((e) => e.call === call);
+    if (i < 0 || !refUsable(state)) return null;
+    return roundedPaths(i) || { short: { km: 0, bearing: null }, long: { km: 40030, bearing: null } };
+  },
+  kml() { return exportText('kml'); },
+  gpx() { return exportText('gpx'); },
+  gridLabels() { return gridLayer.labels(); },
 };
 window.quarnelMap = hooks;
 
@@ -95,7 +151,10 @@ function publish() {
 const state = createState();
 state.centres = !ui.corners.checked;
 state.showPaths = ui.showPaths.checked;
+state.projectionName = requestedProjection(window.location.search, window.location.hash);
 const layers = createLayers(ui);
+const gridLayer = createGridLayer(layers.overlayBack);
+const ringsLayer = createRingsLayer(layers.overlayBack);
 const dots = createDotsLayer(ui.dotsCanvas);
 const pathsLayer = createPathsLayer(ui.pathsCanvas, {
   timings: hooks.timings,
@@ -116,15 +175,29 @@ function requestRender() {
 function render() {
   const t0 = performance.now();
   renderSvg(layers, state);
+  gridLayer.draw(state);
+  ringsLayer.draw(state, gridLayer.labels());
   dots.draw(state);
   pathsLayer.follow(state);
   hooks.timings.frameMs = performance.now() - t0;
 }
 
+// The map's projection for its size, centred on the reference (the world
+// map on its longitude), with the coastlines drawn on it.
+// The world map turns to the middle of the reference's square whatever is
+// plotted, so that "Plot south-west corners" does not move the map under
+// the stations; the azimuthal map is centred on the reference as plotted.
+function refit() {
+  const reference = state.loaded ? state.loaded.reference : null;
+  const centre = referenceLatLon(reference, state.centres || state.projectionName === 'world');
+  state.projection = makeProjection(state.projectionName, state.size, centre);
+  state.seam = seamOf(state.projectionName, centre);
+  drawBaseMap(layers, state.projection);
+}
+
 function resize() {
   state.size = measure(ui);
-  state.projection = fitProjection(state.size);
-  drawBaseMap(layers, state.projection);
+  refit();
 }
 
 function updatePathsVisibility() {
@@ -148,6 +221,7 @@ function rebuildMarks() {
   const n = state.plotted.length;
   state.mode = n > CANVAS_ABOVE ? 'canvas' : n > 0 ? 'svg' : 'none';
   rebuildSvgMarks(layers, state);
+  drawNear(layers, state, []);
   applySearch();
   pathsLayer.reset();
   updatePathsVisibility();
@@ -155,9 +229,14 @@ function rebuildMarks() {
 }
 
 function placeAll() {
-  const { xs, ys } = placeStations(state.plotted, state.projection, state.centres);
+  refit();
+  const {
+    xs, ys, lats, lons,
+  } = placeStations(state.plotted, state.projection, state.centres);
   state.xs = xs;
   state.ys = ys;
+  state.lats = lats;
+  state.lons = lons;
   state.ref = state.loaded ? placeReference(state.loaded.reference, state.projection, state.centres) : null;
   state.grid = buildHitGrid(xs, ys, state.size.w, state.size.h);
   rebuildMarks();
@@ -194,9 +273,143 @@ function resetView() {
   setView({ ...WORLD });
 }
 
+// The stations framed; on the map centred on the reference, around it.
 function fitStations() {
   const extra = refUsable(state) ? [[state.ref.x, state.ref.y]] : [];
-  setView(fitBox(boundsOf(state.xs, state.ys, extra), state.size));
+  const box = boundsOf(state.xs, state.ys, extra);
+  if (state.projectionName === 'azimuthal' && refUsable(state)) {
+    setView(fitAround(box, state.size, state.ref.x, state.ref.y));
+  } else {
+    setView(fitBox(box, state.size));
+  }
+}
+
+// ---- projection, long path, near list, saving ----------------------------------
+
+function projectionChoice() {
+  const possible = refUsable(state);
+  ui.projection.querySelector('option[value="azimuthal"]').disabled = !possible;
+  const why = state.loaded && !possible
+    ? 'Centred on home needs the home station\'s position, and this list\'s reference has none (no locator).'
+    : '';
+  ui.projectionNote.textContent = why;
+  ui.projectionNote.hidden = why === '';
+  ui.projection.value = state.projectionName;
+}
+
+function setProjection(name, { fromAddress = false } = {}) {
+  if (!PROJECTIONS.includes(name)) return false;
+  if (name === 'azimuthal' && state.loaded && !refUsable(state)) return false;
+  const changed = name !== state.projectionName;
+  state.projectionName = name;
+  if (!fromAddress) {
+    const hash = hashWithProjection(window.location.hash, name);
+    if (hash !== window.location.hash) {
+      // Not location.hash: that would add a history entry and a hashchange.
+      window.history.replaceState(null, '', `${window.location.pathname}${window.location.search}${hash}`);
+    }
+  }
+  projectionChoice();
+  if (!changed) return true;
+  if (state.loaded) {
+    placeAll();
+    fitStations();
+    refreshInfo();
+  } else {
+    refit();
+    setView({ ...WORLD });
+  }
+  publish();
+  return true;
+}
+
+// Short and long path to station i from the reference, rounded as shown,
+// or null on the reference's own spot.
+function roundedPaths(i) {
+  const p = shortAndLong(state.ref.lat, state.ref.lon, state.lats[i], state.lons[i]);
+  if (!p) return null;
+  return {
+    short: { km: round1(p.short.km), bearing: roundBearing(p.short.bearing) },
+    long: { km: round1(p.long.km), bearing: roundBearing(p.long.bearing) },
+  };
+}
+
+// { locator, lat, lon, km, rows } or { error } for the typed locator and
+// radius.
+function nearQuery(locatorText, kmText) {
+  const box = parseLocator(locatorText);
+  if (!box.ok) return { error: `Not a locator: ${box.reason}.` };
+  const radius = parseRadius(kmText);
+  if (!radius.ok) return { error: `No radius: ${radius.reason}.` };
+  const t0 = performance.now();
+  const rows = nearFrom(state.lats, state.lons, state.callsUpper, box.lat, box.lon, radius.km);
+  hooks.timings.nearMs = performance.now() - t0;
+  return {
+    locator: box.locator, lat: box.lat, lon: box.lon, km: radius.km, rows,
+  };
+}
+
+function setNear(near) {
+  const before = state.near ? state.near.rows.map((r) => r.i) : [];
+  state.near = near;
+  drawNear(layers, state, before);
+  showNear(ui, state, (i) => setSelected(i));
+  requestRender();
+}
+
+function listNear() {
+  const q = nearQuery(ui.nearLocator.value, ui.nearKm.value);
+  if (q.error) {
+    setNear(null);
+    showNearProblem(ui, q.error);
+    return;
+  }
+  setNear(q);
+}
+
+function setPicking(on) {
+  state.picking = on;
+  ui.nearPick.setAttribute('aria-pressed', String(on));
+  ui.map.classList.toggle('picking', on);
+  if (on) showNearProblem(ui, '');
+  if (on) ui.nearStatus.textContent = 'Click the map where the list should be measured from (Escape to stop).';
+}
+
+// A click on the map while picking: the sub-square there is the centre.
+function pickAt(sx, sy) {
+  setPicking(false);
+  const ll = invertOnGlobe(screenProjection(state.projection, state.view, state.size), sx, sy);
+  if (!ll) {
+    showNearProblem(ui, 'That point is off the globe; pick again.');
+    return;
+  }
+  ui.nearLocator.value = locatorAt(ll[1], ll[0], 6);
+  listNear();
+}
+
+// What "Save as KML/GPX" write: the near list when there is one, else the
+// stations on screen.
+function exportText(kind) {
+  const indices = state.near ? state.near.rows.map((r) => r.i) : indicesInView(state.xs, state.ys, state.view, state.size);
+  const usable = refUsable(state);
+  const rows = indices.map((i) => ({
+    call: state.plotted[i].call,
+    grid: state.plotted[i].grid,
+    lat: state.lats[i],
+    lon: state.lons[i],
+    paths: usable ? roundedPaths(i) : null,
+  }));
+  const from = usable ? { call: state.ref.entry.call, grid: state.ref.entry.grid } : null;
+  const title = state.near
+    ? `Stations within ${state.near.km} km of ${state.near.locator}`
+    : 'Stations in view';
+  return kind === 'kml' ? toKml(rows, from, title) : toGpx(rows, from, title);
+}
+
+function save(kind) {
+  const name = state.near ? `stations-near-${state.near.locator}` : 'stations-in-view';
+  if (kind === 'kml') saveText(`${name}.kml`, exportText('kml'), 'application/vnd.google-earth.kml+xml');
+  else saveText(`${name}.gpx`, exportText('gpx'), 'application/gpx+xml');
 }
 
 // Enter goes to the first match and selects it.
@@ -214,7 +427,14 @@ function setData(result, source) {
   state.callsUpper = state.plotted.map((e) => e.call.toUpperCase());
   state.hovered = -1;
   state.selected = -1;
+  state.near = null;
+  // A reference with no position has no map centred on it.
+  if (state.projectionName === 'azimuthal' && !referenceLatLon(result.reference, state.centres)) {
+    state.projectionName = 'world';
+  }
   placeAll();
+  projectionChoice();
+  setNear(null);
   showSummary(ui, result, state, source);
   showProblems(ui, result.problems);
   ui.dropZone.hidden = state.plotted.length > 0 || refUsable(state);
@@ -240,6 +460,24 @@ const app = {
   hitTest: (sx, sy) => hitTest(state.grid, refUsable(state) ? state.ref : null, state.view, sx, sy),
   setStatus(text) { ui.status.textContent = text; },
   setQuery: applySearch,
+  setProjection,
+  setShowGrid(on) {
+    state.showGrid = on;
+    requestRender();
+  },
+  setShowLong(on) {
+    state.showLong = on;
+    refreshInfo();
+  },
+  listNear,
+  clearNear() {
+    setNear(null);
+    showNearProblem(ui, '');
+    ui.nearStatus.textContent = 'Type a locator (2, 4, 6 or 8 characters) or pick a point on the map, then List.';
+  },
+  setPicking,
+  pickAt,
+  save,
   setShowPaths(on) {
     state.showPaths = on;
     updatePathsVisibility();
@@ -256,6 +494,7 @@ const app = {
     if (Math.round(rect.width) === state.size.w && Math.round(rect.height) === state.size.h) return;
     resize();
     if (state.loaded) placeAll();
+    if (state.near) drawNear(layers, state, []);
     state.view = clampView(state.view, state.size);
     requestRender();
     refreshInfo();
@@ -293,15 +532,22 @@ async function start() {
   else showNoData('No station list loaded yet: drop spotdeskdata.js on the map, or use "Open file…".', false);
 }
 
-// "Show Map" again may only change the fragment, which reloads nothing.
+// "Show Map" again may only change the fragment, which reloads nothing; a
+// fragment that changes only the projection changes only that.
 window.addEventListener('hashchange', (ev) => {
   const old = new URL(ev.oldURL);
   const before = requestedData(old.search, old.hash);
   const now = requestedData(window.location.search, window.location.hash);
-  if (JSON.stringify(before) !== JSON.stringify(now)) window.location.reload();
+  if (JSON.stringify(before) !== JSON.stringify(now)) {
+    window.location.reload();
+    return;
+  }
+  const wanted = requestedProjection(window.location.search, window.location.hash);
+  if (!setProjection(wanted, { fromAddress: true })) projectionChoice();
 });
 
 attachInput(app);
 attachFilePicking(app);
+projectionChoice();
 resize();
 start();

@@ -2,7 +2,7 @@
 // what was loaded, and the lines that were skipped. The words are worked out
 // by plain functions (tested in Node); the rest only puts them on the page.
 
-import { distanceKm, initialBearing } from './geo.js';
+import { roundBearing, shortAndLong } from './geo.js';
 import { sameSpot } from './hit.js';
 import { plotLatLon } from './place.js';
 import { refUsable } from './state.js';
@@ -19,6 +19,9 @@ function hemisphere(v, digits, plus, minus) {
 export const formatLat = (v, digits) => hemisphere(v, digits, 'N', 'S');
 export const formatLon = (v, digits) => hemisphere(v, digits, 'E', 'W');
 
+// A bearing to a tenth of a degree; what rounds to 360 is 0.
+export const bearingText = (deg) => roundBearing(deg).toFixed(1);
+
 // What the panel says about station i (-2: the reference), or null for none.
 export function stationDetails(state, i) {
   if (i === -1) return null;
@@ -28,11 +31,17 @@ export function stationDetails(state, i) {
   const digits = state.centres ? 3 : 2;
   let distance = '—';
   let bearing = '—';
+  let longDistance = '—';
+  let longBearing = '—';
   if (i !== -2 && refUsable(state)) {
     const { ref } = state;
-    const km = distanceKm(ref.lat, ref.lon, lat, lon);
-    distance = `${km.toFixed(1)} km`;
-    if (km > 0) bearing = `${initialBearing(ref.lat, ref.lon, lat, lon).toFixed(1)}°`;
+    const p = shortAndLong(ref.lat, ref.lon, lat, lon);
+    distance = `${p ? p.short.km.toFixed(1) : '0.0'} km`;
+    if (p) {
+      bearing = `${bearingText(p.short.bearing)}°`;
+      longDistance = `${p.long.km.toFixed(1)} km`;
+      longBearing = `${bearingText(p.long.bearing)}°`;
+    }
   }
   let more = i === -2 ? 'Distances and bearings are measured from here.' : `Listed on line ${e.line} of the file.`;
   if (i !== -2 && !refUsable(state)) more += ' No distance: the reference has no position.';
@@ -47,6 +56,8 @@ export function stationDetails(state, i) {
       lon: formatLon(lon, digits),
       distance,
       bearing,
+      longDistance,
+      longBearing,
     },
     more,
   };

@@ -44,15 +44,16 @@ function traceInto(g) {
   };
 }
 
-// Traces paths g.done..until-1 from the reference, with each one's box.
-export function traceSome(g, until, entries, ref, project, centres) {
+// Traces paths g.done..until-1 from the reference, with each one's box;
+// `seam` is where the map has its edge (projections.js).
+export function traceSome(g, until, entries, ref, project, centres, seam) {
   const sink = traceInto(g);
   for (let i = g.done; i < until; i += 1) {
     const s = g.len;
     g.start[i] = s;
     const [lat, lon] = plotLatLon(entries[i], centres);
     // The golden ratio spreads the phases evenly whatever the count.
-    traceArc(ref.lon, ref.lat, lon, lat, project, sink, 3, (i * 0.6180339887) % 1);
+    traceArc(ref.lon, ref.lat, lon, lat, project, sink, { maxStep: 3, phase: (i * 0.6180339887) % 1, seam });
     let x0 = Infinity; let y0 = Infinity; let x1 = -Infinity; let y1 = -Infinity;
     for (let j = s; j < g.len; j += 1) {
       const x = g.xs[j];
@@ -100,7 +101,9 @@ export function createPathsLayer(canvas, { timings, onComplete }) {
   function draw(state) {
     if (state.mode !== 'canvas' || !pathsWanted(state)) return;
     const mine = ++job;
-    const { view, size, plotted: entries, ref, projection, centres } = state;
+    const {
+      view, size, plotted: entries, ref, projection, centres, seam,
+    } = state;
     const target = { ...view, w: size.w, h: size.h };
     const n = entries.length;
     if (!geom) geom = newGeom(n);
@@ -118,7 +121,9 @@ export function createPathsLayer(canvas, { timings, onComplete }) {
     // Not much fainter than 0.05: 8-bit blending of very faint strokes drifts
     // in hue where thousands overlap.
     const alpha = Math.min(0.45, Math.max(0.05, 12 / Math.sqrt(n)));
-    ctx.strokeStyle = `rgba(31,111,178,${alpha.toFixed(3)})`;
+    // The page's style says the colour (a lighter blue on the dark map).
+    const rgb = getComputedStyle(canvas).getPropertyValue('--path-rgb').trim() || '31,111,178';
+    ctx.strokeStyle = `rgba(${rgb},${alpha.toFixed(3)})`;
     // The plane as far as it is in view, for skipping paths wholly outside it.
     const vx0 = -view.x / view.k;
     const vy0 = -view.y / view.k;
@@ -136,7 +141,7 @@ export function createPathsLayer(canvas, { timings, onComplete }) {
         const end = Math.min(n, next + BATCH);
         if (g.done < end) {
           const t0 = performance.now();
-          traceSome(g, end, entries, ref, projection, centres);
+          traceSome(g, end, entries, ref, projection, centres, seam);
           timings.traceMs += performance.now() - t0;
         }
         ctx.beginPath();

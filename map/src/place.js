@@ -11,17 +11,29 @@ export function plotLatLon(entry, centres) {
   return [entry.lat + off.lat, Math.min(180, entry.lon + off.lon)];
 }
 
+// Each station's plane point, and its latitude and longitude as plotted.
 export function placeStations(entries, project, centres) {
   const n = entries.length;
   const xs = new Float32Array(n);
   const ys = new Float32Array(n);
+  const lats = new Float64Array(n);
+  const lons = new Float64Array(n);
   for (let i = 0; i < n; i += 1) {
     const [lat, lon] = plotLatLon(entries[i], centres);
     const p = project([lon, lat]);
     xs[i] = p[0];
     ys[i] = p[1];
+    lats[i] = lat;
+    lons[i] = lon;
   }
-  return { xs, ys };
+  return { xs, ys, lats, lons };
+}
+
+// Where the reference is plotted, or null when it has no position.
+export function referenceLatLon(entry, centres) {
+  if (!entry || !hasPosition(entry.grid, entry.lat, entry.lon)) return null;
+  const [lat, lon] = plotLatLon(entry, centres);
+  return { lat, lon };
 }
 
 // The reference as drawn, or null when there is none; `usable` is false

@@ -73,3 +73,25 @@ export function fitBox(box, size, { pad = 40, maxK = 40 } = {}) {
     y: size.h / 2 - ((box.y0 + box.y1) / 2) * k,
   }, size);
 }
+
+// Like fitBox, but with the plane point (cx, cy) in the middle of the
+// screen: the azimuthal map keeps the reference there, with the stations
+// framed around it.
+export function fitAround(box, size, cx, cy, { pad = 40, maxK = 40 } = {}) {
+  if (!box) return centreOn({ ...WORLD }, size, cx, cy, MIN_K);
+  const half = (lo, hi, c) => Math.max(1e-9, Math.abs(lo - c), Math.abs(hi - c));
+  const kx = Math.max(1, size.w / 2 - pad) / half(box.x0, box.x1, cx);
+  const ky = Math.max(1, size.h / 2 - pad) / half(box.y0, box.y1, cy);
+  const k = Math.min(maxK, Math.max(MIN_K, Math.min(kx, ky)));
+  return clampView({ k, x: size.w / 2 - cx * k, y: size.h / 2 - cy * k }, size);
+}
+
+// Indices of the plane points (xs[i], ys[i]) that are on screen now.
+export function indicesInView(xs, ys, view, size) {
+  const out = [];
+  for (let i = 0; i < xs.length; i += 1) {
+    const [sx, sy] = toScreen(view, xs[i], ys[i]);
+    if (sx >= 0 && sy >= 0 && sx <= size.w && sy <= size.h) out.push(i);
+  }
+  return out;
+}

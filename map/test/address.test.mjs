@@ -1,6 +1,7 @@
 // Which station list the page's own address asks for, from Node.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import { hashWithProjection, requestedProjection } from '../src/address.js';
 import { displayPath, requestedData } from '../src/data-url.js';
 
 const q = (fileUrl) => `?data=${encodeURIComponent(fileUrl)}`;
@@ -55,4 +56,34 @@ test('anything else is refused with a reason, and no data asked for is none', ()
 test('paths are shown as their owner writes them', () => {
   assert.equal(displayPath(new URL('file:///tmp/%C3%A9t%C3%A9/a.js')), '/tmp/été/a.js');
   assert.equal(displayPath(new URL('file:///tmp/100%25/a.js')), '/tmp/100%/a.js');
+});
+
+test('the projection in the address: fragment or query, the fragment winning; written into the fragment', () => {
+  const data = q('file:///home/h%20m/a+b/spotdeskdata.js').slice(1);
+  const reads = [
+    // search, hash, projection
+    ['', '', 'world'],
+    ['', '#proj=azimuthal', 'azimuthal'],
+    ['?proj=azimuthal', '', 'azimuthal'],
+    ['?proj=azimuthal', '#proj=world', 'world'],
+    [`?${data}`, `#${data}&proj=azimuthal`, 'azimuthal'],
+    ['', '#proj=mercator', 'world'],
+    ['', '#proj=AZIMUTHAL', 'world'],
+  ];
+  for (const [search, hash, want] of reads) assert.equal(requestedProjection(search, hash), want, `${search} ${hash}`);
+  const writes = [
+    // hash before, projection, hash after
+    ['', 'azimuthal', '#proj=azimuthal'],
+    ['#proj=azimuthal', 'world', ''],
+    [`#${data}`, 'azimuthal', `#${data}&proj=azimuthal`],
+    [`#${data}&proj=azimuthal`, 'world', `#${data}`],
+    [`#proj=world&${data}&x=1`, 'azimuthal', `#${data}&x=1&proj=azimuthal`],
+  ];
+  for (const [before, name, after] of writes) {
+    const got = hashWithProjection(before, name);
+    assert.equal(got, after, `${before} ${name}`);
+    // The data file named is the same one, to the byte.
+    assert.deepEqual(requestedData('', got), requestedData('', before));
+    assert.equal(requestedProjection('', got), name);
+  }
 });

@@ -2,6 +2,7 @@
 // playwright-core, the built page copied to a temp folder, the files
 // Quarnel's own writer made (fixtures/), and lists written the way "Create
 // Js" writes them (Windows-1252, CR LF) for sizes no fixture has.
+import { spawnSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -244,4 +245,44 @@ export function vectorDistanceBearing(lat1, lon1, lat2, lon2, radius = 6371) {
 
 export async function cspViolations(page) {
   return page.evaluate(() => window.__cspViolations);
+}
+
+// xmllint's verdict on XML text against one of test/xsd's schemas: '' when
+// it validates, else what xmllint says.
+export function xmlProblems(text, xsd) {
+  const dir = mkdtempSync(join(tmpdir(), 'quarnel-xml-'));
+  try {
+    const file = join(dir, 'out.xml');
+    writeFileSync(file, text);
+    const r = spawnSync('xmllint', ['--noout', '--nonet', '--schema', join(MAP_DIR, 'test', 'xsd', xsd), file],
+      { encoding: 'utf8' });
+    if (r.error) throw new Error(`xmllint did not run (Debian package libxml2-utils): ${r.error.message}`);
+    return r.status === 0 ? '' : r.stderr;
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// A deterministic crowd of n stations after the reference VK3XYZ, bunched
+// where operators are: south-east Australia, Europe, North America and
+// Japan, with a few everywhere else. [call, locator] pairs.
+export function crowdEntries(n) {
+  let seed = 12345;
+  const rand = () => {
+    seed = (seed + 0x6d2b79f5) | 0;
+    let z = Math.imul(seed ^ (seed >>> 15), 1 | seed);
+    z = (z + Math.imul(z ^ (z >>> 7), 61 | z)) ^ z;
+    return ((z ^ (z >>> 14)) >>> 0) / 4294967296;
+  };
+  const spread = (s) => (rand() + rand() + rand() - 1.5) * s;
+  const centres = [[-35, 147, 5, 8], [50, 10, 8, 14], [40, -90, 8, 20], [36, 138, 3, 4]];
+  const entries = [['VK3XYZ', 'QF22MF']];
+  for (let i = 1; i <= n; i += 1) {
+    const c = centres[Math.floor(rand() * centres.length)];
+    const [lat, lon] = rand() < 0.1
+      ? [rand() * 140 - 60, rand() * 360 - 180]
+      : [c[0] + spread(c[2]), c[1] + spread(c[3])];
+    entries.push([`T${i}`, locatorOf(lat, lon)]);
+  }
+  return entries;
 }

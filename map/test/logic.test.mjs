@@ -3,7 +3,10 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { decodeByTable, decodeCp1252 } from '../src/cp1252.js';
 import { arcPathData, traceArc } from '../src/arcs.js';
-import { centreOffset, distanceKm, hasPosition, initialBearing } from '../src/geo.js';
+import { makeProjection, seamOf } from '../src/projections.js';
+import {
+  centreOffset, distanceKm, hasPosition, initialBearing, shortAndLong,
+} from '../src/geo.js';
 import { problemText } from '../src/panel.js';
 import {
   parseElementLine, parseSpotdeskBytes, parseSpotdeskText, readElementLine, readGlobalArray,
@@ -161,7 +164,7 @@ test('great-circle paths: on the circle, and cut at the antimeridian', () => {
     traceArc(a[0], a[1], b[0], b[1], plain, {
       moveTo(x, y) { runs.push([[x, y]]); },
       lineTo(x, y) { runs[runs.length - 1].push([x, y]); },
-    }, step);
+    }, { maxStep: step });
     return runs;
   };
   // Melbourne to London: one run, ends on both stations, every sample on
@@ -185,12 +188,102 @@ test('great-circle paths: on the circle, and cut at the antimeridian', () => {
   assert.equal(cross.length, 2);
   const end = cross[0][cross[0].length - 1];
   const again = cross[1][0];
-  assert.equal(end[0], 180);
-  assert.equal(again[0], -180);
+  assert.ok(Math.abs(end[0] - 180) < 1e-6 && Math.abs(again[0] + 180) < 1e-6, `${end} ${again}`);
   assert.equal(end[1], again[1]);
   // The same spot: nothing to draw.
   assert.deepEqual(trace(a, a, 3), [[a]]);
   // Short hops get short even steps.
   assert.ok(trace([0, 0], [0.5, 0], 3)[0].length >= 4);
   assert.ok(arcPathData([[a, b]], (p) => p).startsWith('M144.92,-37.83L'));
+});
+
+test('paths cross the date line as one line, and are cut only at the map\'s own edge', () => {
+  const home = { lat: -37.77, lon: 145.04 };
+  const size = { w: 1000, h: 600 };
+  // Each run of a path drawn on a map, in screen px.
+  const runsOn = (name, centre, to, long) => {
+    const project = makeProjection(name, size, centre);
+    const runs = [];
+    traceArc(home.lon, home.lat, to[1], to[0], project, {
+      moveTo(x, y) { runs.push([[x, y]]); },
+      lineTo(x, y) { runs[runs.length - 1].push([x, y]); },
+    }, { maxStep: 1, long, seam: seamOf(name, centre) });
+    return runs;
+  };
+  const ZL = [-41.29, 174.78];
+  const KH6 = [21.31, -157.86];
+  const W6 = [37.77, -122.42];
+  const G = [51.5, -0.12];
+  const cases = [
+    // map, centred on, to, long way, runs
+    ['world', home, ZL, false, 1],
+    ['world', home, KH6, false, 1],
+    ['world', home, W6, false, 1],
+    ['world', home, G, false, 1],
+    ['azimuthal', home, W6, false, 1],
+    ['azimuthal', home, KH6, false, 1],
+    // Unturned, the world map's edge is the date line itself.
+    ['world', null, W6, false, 2],
+    // The long way is more than half way round, so it meets the world
+    // map's back edge once, and the azimuthal map's rim (the antipode) once.
+    ['world', home, W6, true, 2],
+    ['world', home, ZL, true, 2],
+    ['azimuthal', home, W6, true, 2],
+    ['azimuthal', home, G, true, 2],
+  ];
+  for (const [name, centre, to, long, count] of cases) {
+    const runs = runsOn(name, centre, to, long);
+    const label = `${name} ${centre ? 'home' : '0'} ${to} ${long ? 'long' : 'short'}`;
+    assert.equal(runs.length, count, label);
+    // No step jumps across the map: the longest is a small part of it.
+    for (const run of runs) {
+      for (let i = 1; i < run.length; i += 1) {
+        const jump = Math.hypot(run[i][0] - run[i - 1][0], run[i][1] - run[i - 1][1]);
+        assert.ok(jump < 40, `${label}: a ${jump.toFixed(0)} px step`);
+      }
+    }
+  }
+  // On the azimuthal map a path from home is straight, along its bearing,
+  // and the long one leaves on the opposite bearing and ends at the rim.
+  const disc = makeProjection('azimuthal', size, home);
+  const [cx, cy] = disc([home.lon, home.lat]);
+  const screenBearing = ([x, y]) => ((Math.atan2(x - cx, cy - y) * 180) / Math.PI + 360) % 360;
+  const w6 = shortAndLong(home.lat, home.lon, W6[0], W6[1]);
+  const short = runsOn('azimuthal', home, W6, false)[0];
+  for (const p of short.slice(1)) assert.ok(Math.abs(screenBearing(p) - w6.short.bearing) < 0.01, `${p}`);
+  const [out, back] = runsOn('azimuthal', home, W6, true);
+  assert.ok(Math.abs(screenBearing(out[3]) - w6.long.bearing) < 0.01);
+  const radius = Math.hypot(disc([home.lon + 180, -home.lat])[0] - cx, disc([home.lon + 180, -home.lat])[1] - cy);
+  const rimOut = out[out.length - 1];
+  assert.ok(Math.abs(Math.hypot(rimOut[0] - cx, rimOut[1] - cy) - radius) < 0.5, 'out to the rim');
+  assert.ok(Math.abs(Math.hypot(back[0][0] - cx, back[0][1] - cy) - radius) < 0.5, 'in from the rim');
+  // ... and back along the short path's bearing, to the station.
+  assert.ok(Math.abs(screenBearing(back[0]) - w6.short.bearing) < 0.01);
+  const end = back[back.length - 1];
+  const want = disc([W6[1], W6[0]]);
+  assert.ok(Math.hypot(end[0] - want[0], end[1] - want[1]) < 1e-6);
+});
+
+test('the long path runs on the same great circle, the other way round', () => {
+  const a = [144.92, -37.83];
+  const b = [-2, 51];
+  const pts = [];
+  traceArc(a[0], a[1], b[0], b[1], (p) => p, { moveTo(x, y) { pts.push([x, y]); }, lineTo(x, y) { pts.push([x, y]); } },
+    // Edge at 0 E, which this long path (east over the Pacific) never meets.
+    { maxStep: 3, long: true, seam: { kind: 'meridian', lon: 180 } });
+  const d2r = Math.PI / 180;
+  const unit = ([lon, lat]) => [Math.cos(lat * d2r) * Math.cos(lon * d2r), Math.cos(lat * d2r) * Math.sin(lon * d2r), Math.sin(lat * d2r)];
+  const [u, v] = [unit(a), unit(b)];
+  const normal = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]];
+  const len = Math.hypot(...normal);
+  for (const p of pts) {
+    const q = unit(p);
+    assert.ok(Math.abs(q[0] * normal[0] + q[1] * normal[1] + q[2] * normal[2]) / len < 1e-9, `${p}`);
+  }
+  // Its samples add up to the long way round, not the short.
+  let km = 0;
+  for (let i = 1; i < pts.length; i += 1) km += distanceKm(pts[i - 1][1], pts[i - 1][0], pts[i][1], pts[i][0]);
+  const short = distanceKm(a[1], a[0], b[1], b[0]);
+  assert.ok(Math.abs(km - (2 * Math.PI * 6371 - short)) < 5, `${km}`);
+  assert.deepEqual(pts[pts.length - 1], b);
 });

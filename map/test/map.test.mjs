@@ -6,8 +6,8 @@ import { after, before, describe, test } from 'node:test';
 import { decodeCp1252 } from '../src/cp1252.js';
 import { hasPosition } from '../src/geo.js';
 import {
-  CHROMIUM, DIST_PAGE, FIXTURES, clickStation, cspViolations, degrees, elementLine, ensureArtifacts, exportBytes,
-  exportFile, fixture, gridCorner, infoFields, launch, locatorOf, openPage, pageFolder, removeFolders,
+  CHROMIUM, DIST_PAGE, FIXTURES, clickStation, crowdEntries, cspViolations, degrees, elementLine, ensureArtifacts,
+  exportBytes, exportFile, fixture, gridCorner, infoFields, launch, openPage, pageFolder, removeFolders,
   vectorDistanceBearing, waitReady,
 } from './helpers.mjs';
 
@@ -344,25 +344,7 @@ describe('map page', () => {
   });
 
   test('100,000 stations go to canvas and stay usable', { timeout: 180_000 }, async (t) => {
-    // Deterministic, and bunched where operators are: south-east Australia,
-    // Europe, North America and Japan, with a few everywhere else.
-    let seed = 12345;
-    const rand = () => {
-      seed = (seed + 0x6d2b79f5) | 0;
-      let z = Math.imul(seed ^ (seed >>> 15), 1 | seed);
-      z = (z + Math.imul(z ^ (z >>> 7), 61 | z)) ^ z;
-      return ((z ^ (z >>> 14)) >>> 0) / 4294967296;
-    };
-    const spread = (s) => (rand() + rand() + rand() - 1.5) * s;
-    const centres = [[-35, 147, 5, 8], [50, 10, 8, 14], [40, -90, 8, 20], [36, 138, 3, 4]];
-    const entries = [['VK3XYZ', 'QF22MF']];
-    for (let i = 1; i <= 100_000; i += 1) {
-      const c = centres[Math.floor(rand() * centres.length)];
-      const [lat, lon] = rand() < 0.1
-        ? [rand() * 140 - 60, rand() * 360 - 180]
-        : [c[0] + spread(c[2]), c[1] + spread(c[3])];
-      entries.push([`T${i}`, locatorOf(lat, lon)]);
-    }
+    const entries = crowdEntries(100_000);
     const { page, errors } = await openPage(browser, pageFolder());
     const t0 = Date.now();
     await pick(page, 'spotdeskdata.js', exportFile(entries));
@@ -395,6 +377,36 @@ describe('map page', () => {
     const tm = await page.evaluate(() => window.quarnelMap.timings);
     t.diagnostic(`100k stations: parse ${tm.parseMs.toFixed(0)} ms, show ${tm.showMs.toFixed(0)} ms, `
       + `paths ${tm.pathsMs.toFixed(0)} ms in the background, last frame ${tm.frameMs.toFixed(1)} ms`);
+
+    // Who is near, among all 100,000: the query alone (best of a few, after
+    // one to warm up), then typed into the panel and listed on the page.
+    const near = await page.evaluate(() => {
+      const times = [];
+      let rows = null;
+      for (let i = 0; i < 6; i += 1) {
+        const t0 = performance.now();
+        rows = window.quarnelMap.near('QF22', 500);
+        times.push(performance.now() - t0);
+      }
+      return { times, n: rows.length, sorted: rows.every((r, i) => i === 0 || rows[i - 1].km <= r.km) };
+    });
+    assert.ok(near.n > 1000 && near.sorted, JSON.stringify(near));
+    await page.fill('#near-locator', 'JO40');
+    await page.fill('#near-km', '300');
+    const t2 = Date.now();
+    await page.press('#near-locator', 'Enter');
+    await page.waitForSelector('#near-list li');
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+    const listedMs = Date.now() - t2;
+    const listed = await page.evaluate(() => window.quarnelMap.timings.nearMs);
+    const best = Math.min(...near.times.slice(1));
+    t.diagnostic(`near query at 100k stations: ${best.toFixed(1)} ms (first ${near.times[0].toFixed(1)} ms) `
+      + `for ${near.n} within 500 km of QF22; typed in the panel: query ${listed.toFixed(1)} ms, `
+      + `listed and drawn ${listedMs} ms`);
+    // Not a timing test: only far past anything a user would call a pause.
+    assert.ok(best < 500, `near query took ${best} ms`);
+    await page.screenshot({ path: join(ensureArtifacts(), 'map-100k-near.png') });
+    assert.deepEqual(errors, []);
     await page.close();
   });
 });

@@ -180,13 +180,15 @@ describe('opening the page', () => {
       ['line 6: position off the globe (the locator is not a real one)']);
     await clickStation(page, 'G4BBB');
     const got = await infoFields(page);
-    assert.deepEqual(Object.keys(got), ['call', 'grid', 'lat', 'lon', 'distance', 'bearing']);
+    assert.deepEqual(Object.keys(got), ['call', 'grid', 'lat', 'lon', 'distance', 'bearing', 'longDistance', 'longBearing']);
     assert.equal(got.call, 'G4BBB');
     assert.equal(got.grid, 'IO91');
     assert.deepEqual([got.lat, got.lon], ['51.500° N', '1.000° W']);
     assert.equal(degrees(got.lon), -1);
     assert.match(got.distance, /^\d+\.\d km$/);
     assert.match(got.bearing, /^\d+\.\d°$/);
+    assert.match(got.longDistance, /^\d+\.\d km$/);
+    assert.match(got.longBearing, /^\d+\.\d°$/);
     assert.equal(await page.textContent('#info-more'), 'Listed on line 5 of the file.');
     const texts = [await page.innerText('aside'), await page.innerText('header')];
     // Hover the reference too: its panel is different.

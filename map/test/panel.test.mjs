@@ -37,6 +37,12 @@ test('a station: callsign, locator, position, distance and bearing', () => {
   // About 699 km towards the west-north-west (worked by hand elsewhere).
   assert.match(d.fields.distance, /^69\d\.\d km$/);
   assert.match(d.fields.bearing, /^29\d\.\d°$/);
+  // The long way: 40,030 km less, the opposite way, rounded alike.
+  const km = parseFloat(d.fields.distance);
+  const deg = parseFloat(d.fields.bearing);
+  assert.ok(Math.abs(parseFloat(d.fields.longDistance) - (40030 - km)) <= 0.1, d.fields.longDistance);
+  assert.ok(Math.abs(parseFloat(d.fields.longBearing) - ((deg + 180) % 360)) <= 0.1, d.fields.longBearing);
+  assert.match(d.fields.longDistance, /^393\d\d\.\d km$/);
   assert.equal(d.more, 'Listed on line 4 of the file.');
 });
 
@@ -56,6 +62,8 @@ test('the reference, a reference with no position, and shared spots', () => {
   d = stationDetails(noRef, 0);
   assert.equal(d.fields.distance, '—');
   assert.equal(d.fields.bearing, '—');
+  assert.equal(d.fields.longDistance, '—');
+  assert.equal(d.fields.longBearing, '—');
   assert.equal(d.more, 'Listed on line 4 of the file. No distance: the reference has no position. 1 more station on the same spot.');
   assert.equal(stationDetails(noRef, 2).more, 'Listed on line 5 of the file. No distance: the reference has no position.');
   assert.equal(stationDetails(stateFor(at('', '', 0, 0, 3), [{ ...ADL, call: '', grid: 'PF95' }]), 0).fields.call, '(none)');

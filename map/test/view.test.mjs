@@ -4,7 +4,8 @@ import { test } from 'node:test';
 import { buildHitGrid, hitTest, sameSpot } from '../src/hit.js';
 import { placeReference, placeStations, plotLatLon } from '../src/place.js';
 import {
-  MAX_K, MIN_K, WORLD, boundsOf, centreOn, clampView, fitBox, panBy, toPlane, toScreen, zoomAt,
+  MAX_K, MIN_K, WORLD, boundsOf, centreOn, clampView, fitAround, fitBox, indicesInView, panBy, toPlane, toScreen,
+  zoomAt,
 } from '../src/view.js';
 
 const SIZE = { w: 1000, h: 600, dpr: 1 };
@@ -201,4 +202,35 @@ test('stations go to the corner or the middle of their squares', () => {
   assert.deepEqual([ref.usable, ref.x, ref.y], [true, 276, 105]);
   assert.equal(placeReference(e('', 0, 0), project, true).usable, false);
   assert.equal(placeReference(null, project, true), null);
+});
+
+test('framing around a point keeps that point in the middle of the screen', () => {
+  const cases = [
+    // box, centre, expected k
+    [{ x0: 400, y0: 250, x1: 600, y1: 350 }, [500, 300], (500 - 40) / 100], // the box's own middle
+    [{ x0: 480, y0: 290, x1: 700, y1: 310 }, [500, 300], (500 - 40) / 200], // lopsided: the far side counts
+    [{ x0: 450, y0: 100, x1: 520, y1: 310 }, [500, 300], (300 - 40) / 200], // and so does height
+    [{ x0: 499, y0: 299, x1: 501, y1: 301 }, [500, 300], 40], // a tiny box: no closer than maxK
+    [{ x0: 0, y0: 0, x1: 1000, y1: 600 }, [500, 300], MIN_K], // all of it
+  ];
+  for (const [box, [cx, cy], k] of cases) {
+    const v = fitAround(box, SIZE, cx, cy);
+    assert.ok(near(v.k, k), `${JSON.stringify(box)}: k ${v.k}`);
+    const [sx, sy] = toScreen(v, cx, cy);
+    assert.ok(near(sx, SIZE.w / 2) && near(sy, SIZE.h / 2), `${sx},${sy}`);
+    // Every corner of the box is on screen.
+    for (const [x, y] of [[box.x0, box.y0], [box.x1, box.y1]]) {
+      const [px, py] = toScreen(v, x, y);
+      assert.ok(px >= -1e-6 && px <= SIZE.w + 1e-6 && py >= -1e-6 && py <= SIZE.h + 1e-6, `${px},${py}`);
+    }
+  }
+  assert.deepEqual(fitAround(null, SIZE, 500, 300), { k: 1, x: 0, y: 0 });
+});
+
+test('the stations in view are those on screen, edges included', () => {
+  const xs = Float32Array.from([0, 100, 250, 251, 150, -1]);
+  const ys = Float32Array.from([0, 50, 150, 150, 151, 10]);
+  // Zoomed 2x on the plane's corner: (0, 0) to (250, 150) fills 500 x 300.
+  assert.deepEqual(indicesInView(xs, ys, { k: 2, x: 0, y: 0 }, { w: 500, h: 300 }), [0, 1, 2]);
+  assert.deepEqual(indicesInView(xs, ys, { k: 1, x: 0, y: 0 }, { w: 500, h: 300 }), [0, 1, 2, 3, 4]);
 });
