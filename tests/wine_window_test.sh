@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Windows program's real window, through Wine's own display driver on a
-# private Xvfb: on the sample it shows the caption, "Create Js" writes the
-# same bytes the Linux build writes, and Exit writes quarnel.ini in the
-# prefix's AppData. Run by scripts/test-windows, which sets up Wine.
+# private Xvfb: on the sample, named by a Windows path with blanks and a
+# non-ASCII letter, it shows the caption, "Create Js" writes the same bytes
+# the Linux build writes beside it, and Exit writes quarnel.ini in the
+# prefix's AppData with the window where it opened. Run by
+# scripts/test-windows, which sets up Wine.
 #
 #   tests/wine_window_test.sh QUARNEL-EXE SAMPLE-EXTRACT EXPECTED-SCRIPT
 set -euo pipefail
@@ -22,9 +24,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-cp "$sample" "$work/spotdesk.txt"
+folder="$work/Downloads ü"
+mkdir "$folder"
+cp "$sample" "$folder/spotdesk (1).txt"
+extract=$("$wine" winepath -w "$folder/spotdesk (1).txt" 2>/dev/null | tr -d '\r')
 settings="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/quarnel.ini"
-rm -f "$settings"
+mkdir -p "$(dirname "$settings")"
+printf '[GENERAL]\r\nBoxtop=40\r\nBoxleft=60\r\n' >"$settings"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # Wine's desktop process keeps the display of the program that started it:
@@ -45,7 +51,7 @@ fail() {
   failed=1
 }
 
-(cd "$work" && exec "$wine" "$exe") >"$work/app.log" 2>&1 &
+(cd "$work" && exec "$wine" "$exe" "$extract") >"$work/app.log" 2>&1 &
 app=$!
 pids+=("$app")
 window=
@@ -70,8 +76,8 @@ done
 # The buttons at their design places, in the window's client area.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 click 736 48  # Create Js
-for _ in $(seq 100); do [ -s "$work/spotdeskdata.js" ] && break; sleep 0.1; done
-cmp "$work/spotdeskdata.js" "$expected" || fail "spotdeskdata.js differs from the Linux build's"
+for _ in $(seq 100); do [ -s "$folder/spotdeskdata.js" ] && break; sleep 0.1; done
+cmp "$folder/spotdeskdata.js" "$expected" || fail "spotdeskdata.js differs from the Linux build's"
 
 click 748 428  # Exit
 timeout 30 tail --pid="$app" -f /dev/null || fail "the program did not end on Exit"
@@ -80,9 +86,12 @@ if [ -f "$settings" ]; then
     grep -q "^$key=" "$settings" || fail "quarnel.ini has no $key"
   done
   grep -q "^SourceCall=VK3XYZ" "$settings" || fail "SourceCall is not the sample's reference"
+  # Where it opened, the frame's corner: no title bar's height gained or lost.
+  grep -q $'^Boxtop=40\r$' "$settings" && grep -q $'^Boxleft=60\r$' "$settings" ||
+    fail "the window closed elsewhere than it opened: $(grep ^Box "$settings" | tr -d '\r' | tr '\n' ' ')"
 else
   fail "Exit wrote no $settings"
 fi
 
 [ "$failed" -eq 0 ] || { echo "the program said:" >&2; cat "$work/app.log" >&2; exit 1; }
-echo "the Windows window on Wine: caption, Create Js and Exit as on Linux"
+echo "the Windows window on Wine: started on a path with blanks and ü, caption, Create Js and Exit as on Linux, closed where it opened"
