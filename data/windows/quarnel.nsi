@@ -5,6 +5,7 @@
 ; /S installs and uninstalls silently. makensis is given:
 ;   -DVERSION=x.y -DSTAGE=<folder holding the program> -DOUTFILE=<installer>
 ;   -DUNINSTALL_LIST=<the Delete and RMDir lines of what STAGE holds>
+;   -DICON=<quarnel.ico>, when there is one
 
 ; A 64-bit installer, as the program is, and as Wine without its 32-bit part runs.
 Target amd64-unicode
@@ -29,6 +30,11 @@ VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "LegalCopyright" "Quarnel developers"
 
 !include "MUI2.nsh"
+; The program's own icon, when its build rendered one.
+!ifdef ICON
+  !define MUI_ICON "${ICON}"
+  !define MUI_UNICON "${ICON}"
+!endif
 !define MUI_FINISHPAGE_RUN "$INSTDIR\quarnel.exe"
 !define MUI_FINISHPAGE_RUN_PARAMETERS "--file-dialog"
 !insertmacro MUI_PAGE_DIRECTORY
