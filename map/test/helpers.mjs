@@ -8,6 +8,9 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { after, before } from 'node:test';
 
 export const MAP_DIR = join(dirname(fileURLToPath(import.meta.url)), '..');
 export const DIST_PAGE = join(MAP_DIR, 'dist', 'index.html');
@@ -72,6 +75,23 @@ export async function launch() {
       '--disable-sync',
     ],
   });
+}
+
+// Chromium for the suite this is called in: started before its tests once
+// the built page and the browser are there, closed after them, with the
+// folders they made.
+export function chromiumForSuite() {
+  const chrome = { browser: null };
+  before(async () => {
+    assert.ok(existsSync(DIST_PAGE), 'dist/index.html missing: run scripts/map-build first');
+    assert.ok(existsSync(CHROMIUM), `${CHROMIUM} missing (Debian package chromium)`);
+    chrome.browser = await launch();
+  });
+  after(async () => {
+    if (chrome.browser) await chrome.browser.close();
+    removeFolders();
+  });
+  return chrome;
 }
 
 const made = [];

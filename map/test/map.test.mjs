@@ -1,13 +1,13 @@
 // The built page in headless Chromium, opened from disk as a user would.
 import assert from 'node:assert/strict';
-import { existsSync, statSync } from 'node:fs';
+import { statSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { decodeCp1252 } from '../src/cp1252.js';
 import { hasPosition } from '../src/geo.js';
 import {
-  CHROMIUM, DIST_PAGE, FIXTURES, clickStation, crowdEntries, cspViolations, degrees, elementLine, ensureArtifacts,
-  exportBytes, exportFile, fixture, gridCorner, infoFields, launch, openPage, pageFolder, removeFolders,
+  FIXTURES, chromiumForSuite, clickStation, crowdEntries, cspViolations, degrees, elementLine,
+  ensureArtifacts, exportBytes, exportFile, fixture, gridCorner, infoFields, openPage, pageFolder,
   vectorDistanceBearing, waitReady,
 } from './helpers.mjs';
 
@@ -30,22 +30,11 @@ async function problemTexts(page) {
 }
 
 describe('map page', () => {
-  let browser;
-
-  before(async () => {
-    assert.ok(existsSync(DIST_PAGE), 'dist/index.html missing: run scripts/map-build first');
-    assert.ok(existsSync(CHROMIUM), `${CHROMIUM} missing (Debian package chromium)`);
-    browser = await launch();
-  });
-
-  after(async () => {
-    if (browser) await browser.close();
-    removeFolders();
-  });
+  const chrome = chromiumForSuite();
 
   test('beside spotdeskdata.js: a mark per station, one reference, and a screenshot', T, async () => {
     const dir = pageFolder({ 'spotdeskdata.js': STATIONS });
-    const { page, errors } = await openPage(browser, dir);
+    const { page, errors } = await openPage(chrome.browser, dir);
     assert.equal(await page.locator('circle.station').count(), STATION_COUNT);
     assert.equal(await page.locator('.reference').count(), 1);
     const hook = await page.evaluate(() => ({ ...window.quarnelMap }));
@@ -78,7 +67,7 @@ describe('map page', () => {
   test('distance and bearing from the reference match an independent sum', T, async () => {
     // Between square centres, as plotted by default: the file's two-decimal
     // corners moved by half a square.
-    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': STATIONS }));
+    const { page } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': STATIONS }));
     const ref = [-37.79 + 1.25 / 60, 145.0 + 2.5 / 60];
     for (const [call, lat, lon] of [['VK5DEF', -34.5, 139], ['G4BBB', 51.5, -1]]) {
       const want = vectorDistanceBearing(...ref, lat, lon);
@@ -147,7 +136,7 @@ describe('map page', () => {
   }
 
   test('a picked file is read as data: bad lines reported, nothing runs', T, async () => {
-    const { page, errors } = await openPage(browser, pageFolder());
+    const { page, errors } = await openPage(chrome.browser, pageFolder());
     assert.equal(await page.locator('#drop-zone').isVisible(), true);
     assert.equal(await page.evaluate(() => window.quarnelMap.stations), 0);
     await pick(page, 'spotdeskdata.js', HOSTILE);
@@ -159,7 +148,7 @@ describe('map page', () => {
   });
 
   test('a dropped file is read the same way', T, async () => {
-    const { page, errors } = await openPage(browser, pageFolder());
+    const { page, errors } = await openPage(chrome.browser, pageFolder());
     await page.evaluate((bytes) => {
       window.quarnelMap.ready = false;
       const file = new File([new Uint8Array(bytes)], 'spotdeskdata.js', { type: 'text/javascript' });
@@ -206,12 +195,12 @@ describe('map page', () => {
   }
 
   test('comma decimals: a picked file and a file beside the page', T, async () => {
-    const picked = await openPage(browser, pageFolder());
+    const picked = await openPage(chrome.browser, pageFolder());
     await pick(picked.page, 'spotdeskdata.js', COMMA);
     await checkComma(picked.page);
     await picked.page.close();
 
-    const beside = await openPage(browser, pageFolder({ 'spotdeskdata.js': COMMA }));
+    const beside = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': COMMA }));
     assert.match(await beside.page.evaluate(() => window.quarnelMap.source), /beside this page/);
     await checkComma(beside.page);
     assert.deepEqual(beside.errors, []);
@@ -219,7 +208,7 @@ describe('map page', () => {
   });
 
   test('a reference with no locator: stations without paths or distances', T, async () => {
-    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': fixture('reference-unlisted') }));
+    const { page } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': fixture('reference-unlisted') }));
     assert.equal(await page.locator('circle.station').count(), 2);
     assert.equal(await page.locator('.reference').count(), 0);
     assert.equal(await page.evaluate(() => window.quarnelMap.reference), false);
@@ -242,10 +231,10 @@ describe('map page', () => {
         return [...entries[i].map((b) => decodeCp1252(Buffer.from(b, 'latin1'))), Number(lat), Number(lon)];
       });
       const plotted = want.slice(1).filter(([, grid, lat, lon]) => hasPosition(grid, lat, lon)).map(([call]) => call);
-      const beside = await openPage(browser, pageFolder({ 'spotdeskdata.js': bytes }));
+      const beside = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': bytes }));
       // What the script itself left behind, decoded and unescaped by Chromium.
       assert.deepEqual(await beside.page.evaluate(() => window.r), want, name);
-      const picked = await openPage(browser, pageFolder());
+      const picked = await openPage(chrome.browser, pageFolder());
       await pick(picked.page, 'spotdeskdata.js', bytes);
       for (const { page, errors } of [beside, picked]) {
         const hook = await page.evaluate(() => ({ ...window.quarnelMap }));
@@ -263,7 +252,7 @@ describe('map page', () => {
   });
 
   test('pan and zoom by keys, wheel and drag; reset view', T, async () => {
-    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': STATIONS }));
+    const { page } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': STATIONS }));
     const view = () => page.evaluate(() => window.quarnelMap.view());
     await page.focus('#map');
     await page.keyboard.press('+');
@@ -290,7 +279,7 @@ describe('map page', () => {
   });
 
   test('search highlights callsigns by prefix, any case', T, async () => {
-    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': STATIONS }));
+    const { page } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': STATIONS }));
     await page.fill('#search', 'vk');
     assert.equal(await page.locator('circle.station.match').count(), 3);
     assert.equal(await page.textContent('#search-count'), '3 found');
@@ -305,7 +294,7 @@ describe('map page', () => {
   });
 
   test('square centres by default; south-west corners on request', T, async () => {
-    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': STATIONS }));
+    const { page } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': STATIONS }));
     const locate = (call) => page.evaluate((c) => window.quarnelMap.locate(c), call);
     assert.equal(await page.isChecked('#corners'), false);
     const c = gridCorner('QF22LE');
@@ -345,7 +334,7 @@ describe('map page', () => {
 
   test('100,000 stations go to canvas and stay usable', { timeout: 180_000 }, async (t) => {
     const entries = crowdEntries(100_000);
-    const { page, errors } = await openPage(browser, pageFolder());
+    const { page, errors } = await openPage(chrome.browser, pageFolder());
     const t0 = Date.now();
     await pick(page, 'spotdeskdata.js', exportFile(entries));
     const loadMs = Date.now() - t0;

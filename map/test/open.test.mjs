@@ -1,13 +1,12 @@
 // How the built page opens: a list named in its address (Quarnel's "Show
 // Map"), the first view, and what the side panel says. Headless Chromium.
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import {
-  CHROMIUM, DIST_PAGE, FIXTURES, clickStation, cspViolations, dataFolder, dataSuffix, degrees, elementLine,
-  ensureArtifacts, exportBytes, exportFile, fixture, infoFields, launch, locatorOf, openPage, pageFolder,
-  removeFolders, waitReady,
+  FIXTURES, chromiumForSuite, clickStation, cspViolations, dataFolder, dataSuffix, degrees,
+  elementLine, ensureArtifacts, exportBytes, exportFile, fixture, infoFields, locatorOf, openPage,
+  pageFolder, waitReady,
 } from './helpers.mjs';
 
 const T = { timeout: 90_000 };
@@ -23,18 +22,7 @@ async function status(page) {
 }
 
 describe('opening the page', () => {
-  let browser;
-
-  before(async () => {
-    assert.ok(existsSync(DIST_PAGE), 'dist/index.html missing: run scripts/map-build first');
-    assert.ok(existsSync(CHROMIUM), `${CHROMIUM} missing (Debian package chromium)`);
-    browser = await launch();
-  });
-
-  after(async () => {
-    if (browser) await browser.close();
-    removeFolders();
-  });
+  const chrome = chromiumForSuite();
 
   test('a list named by ?data= or #data= loads from its own folder', T, async () => {
     for (const mark of ['?', '#']) {
@@ -42,7 +30,7 @@ describe('opening the page', () => {
       // different spotdeskdata.js beside the page must not be the one shown.
       const data = join(dataFolder({ 'spotdeskdata.js': LISTED }, 'Quarnel data +1 #2'), 'spotdeskdata.js');
       const dir = pageFolder({ 'spotdeskdata.js': DECOY });
-      const { page, errors } = await openPage(browser, dir, { suffix: dataSuffix(data, mark) });
+      const { page, errors } = await openPage(chrome.browser, dir, { suffix: dataSuffix(data, mark) });
       const hook = await page.evaluate(() => ({ ...window.quarnelMap }));
       assert.equal(hook.source, data, mark);
       assert.equal(hook.stations, LISTED_COUNT);
@@ -75,7 +63,7 @@ describe('opening the page', () => {
       ['?data=spotdeskdata.js', /not a file:\/\/ address/],
     ];
     for (const [suffix, reason] of cases) {
-      const { page, errors } = await openPage(browser, pageFolder({ 'spotdeskdata.js': DECOY }), { suffix });
+      const { page, errors } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': DECOY }), { suffix });
       const text = await status(page);
       assert.match(text, /which it does not load/, suffix);
       assert.match(text, reason, suffix);
@@ -92,7 +80,7 @@ describe('opening the page', () => {
 
   test('a named file that cannot be loaded: the path is given, and a file can be picked', T, async () => {
     const missing = join(dataFolder({}), 'spotdeskdata.js');
-    const { page, errors } = await openPage(browser, pageFolder(), { suffix: dataSuffix(missing) });
+    const { page, errors } = await openPage(chrome.browser, pageFolder(), { suffix: dataSuffix(missing) });
     assert.equal(await status(page), `Could not load ${missing}: it is missing or cannot be read. `
       + 'Drop spotdeskdata.js on the map, or use "Open file…".');
     assert.equal(await page.locator('#drop-zone').isVisible(), true);
@@ -121,7 +109,7 @@ describe('opening the page', () => {
       entries.push([`S${i}`, locatorOf(lat + (rand() + rand() - 1) * s, lon + (rand() + rand() - 1) * s * 1.3)]);
     }
     const data = join(dataFolder({ 'spotdeskdata.js': exportFile(entries) }), 'spotdeskdata.js');
-    const { page } = await openPage(browser, pageFolder(), { suffix: dataSuffix(data) });
+    const { page } = await openPage(chrome.browser, pageFolder(), { suffix: dataSuffix(data) });
     assert.equal(await page.evaluate(() => window.quarnelMap.mode), 'canvas');
     const spread = () => page.evaluate((n) => {
       const map = document.getElementById('map').getBoundingClientRect();
@@ -175,7 +163,7 @@ describe('opening the page', () => {
       elementLine(4, 'W6CCC', 'CM87', 37.0, -124.0),
     ]);
     const data = join(dataFolder({ 'spotdeskdata.js': bytes }), 'spotdeskdata.js');
-    const { page } = await openPage(browser, pageFolder(), { suffix: dataSuffix(data, '#') });
+    const { page } = await openPage(chrome.browser, pageFolder(), { suffix: dataSuffix(data, '#') });
     assert.deepEqual(await page.$$eval('#problem-list li', (li) => li.map((n) => n.textContent)),
       ['line 6: position off the globe (the locator is not a real one)']);
     await clickStation(page, 'G4BBB');

@@ -2,12 +2,12 @@
 // centred on home, the Maidenhead grid, long path and the date line, who is
 // near, the files for other tools, the keyboard, dark mode and print.
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import {
-  CHROMIUM, DIST_PAGE, clickStation, dataFolder, dataSuffix, ensureArtifacts, exportFile, fixture, gridCorner,
-  infoFields, launch, openPage, pageFolder, removeFolders, vectorDistanceBearing, waitReady, xmlProblems,
+  chromiumForSuite, clickStation, dataFolder, dataSuffix, ensureArtifacts, exportFile, fixture,
+  gridCorner, infoFields, openPage, pageFolder, vectorDistanceBearing, waitReady, xmlProblems,
 } from './helpers.mjs';
 
 const T = { timeout: 120_000 };
@@ -68,22 +68,11 @@ function assertNoOverlap(labels) {
 }
 
 describe('the map to work from', () => {
-  let browser;
-
-  before(async () => {
-    assert.ok(existsSync(DIST_PAGE), 'dist/index.html missing: run scripts/map-build first');
-    assert.ok(existsSync(CHROMIUM), `${CHROMIUM} missing (Debian package chromium)`);
-    browser = await launch();
-  });
-
-  after(async () => {
-    if (browser) await browser.close();
-    removeFolders();
-  });
+  const chrome = chromiumForSuite();
 
   test('centred on home: home in the middle, bearings read off the map, kept in the address', T, async () => {
     const data = join(dataFolder({ 'spotdeskdata.js': DATA }), 'spotdeskdata.js');
-    const { page, errors } = await openPage(browser, pageFolder(), { suffix: dataSuffix(data, '#') });
+    const { page, errors } = await openPage(chrome.browser, pageFolder(), { suffix: dataSuffix(data, '#') });
     assert.equal(await hook(page, 'projection'), 'world');
     await page.selectOption('#projection', 'azimuthal');
     assert.equal(await hook(page, 'projection'), 'azimuthal');
@@ -122,7 +111,7 @@ describe('the map to work from', () => {
     await page.close();
 
     // A reference with no position: refused, and the page says why.
-    const noRef = await openPage(browser, pageFolder({ 'spotdeskdata.js': fixture('reference-unlisted') }),
+    const noRef = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': fixture('reference-unlisted') }),
       { suffix: '#proj=azimuthal' });
     assert.equal(await hook(noRef.page, 'projection'), 'world');
     assert.equal(await hook(noRef.page, 'setProjection', 'azimuthal'), false);
@@ -134,7 +123,7 @@ describe('the map to work from', () => {
   });
 
   test('the Maidenhead grid: fields at world scale, squares zoomed in, on both maps', T, async () => {
-    const { page, errors } = await openPage(browser, pageFolder({ 'spotdeskdata.js': DATA }));
+    const { page, errors } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': DATA }));
     assert.equal(await page.locator('.grid-labels text').count(), 0, 'off by default');
     await page.focus('#show-grid');
     await page.keyboard.press('Space');
@@ -171,7 +160,7 @@ describe('the map to work from', () => {
   });
 
   test('long path in the panel and on the map; paths over the date line are one line', T, async () => {
-    const { page, errors } = await openPage(browser, pageFolder({ 'spotdeskdata.js': DATA }));
+    const { page, errors } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': DATA }));
     await page.focus('#show-long');
     await page.keyboard.press('Space');
     for (const projection of ['world', 'azimuthal']) {
@@ -202,7 +191,7 @@ describe('the map to work from', () => {
   });
 
   test('who is near a locator: the list, its distances, selecting from it, picking on the map', T, async () => {
-    const { page, errors } = await openPage(browser, pageFolder({ 'spotdeskdata.js': DATA }));
+    const { page, errors } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': DATA }));
     const centre = [-37.5, 145]; // the middle of QF22
     const want = ENTRIES.slice(1).map(([call, grid]) => ({ call, ...vectorDistanceBearing(...centre, ...centreOf(grid)) }))
       .filter((s) => s.km <= 1000).sort((a, b) => a.km - b.km);
@@ -253,7 +242,7 @@ describe('the map to work from', () => {
   });
 
   test('Save as KML and GPX: the stations in view or the near list, valid, hostile callsigns escaped', T, async () => {
-    const { page, errors } = await openPage(browser, pageFolder({ 'spotdeskdata.js': DATA }));
+    const { page, errors } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': DATA }));
     await page.click('#reset');
     const [kml, gpx] = [await hook(page, 'kml'), await hook(page, 'gpx')];
     assert.equal(xmlProblems(kml, 'kml-2.2-subset.xsd'), '', kml);
@@ -289,7 +278,7 @@ describe('the map to work from', () => {
     assert.deepEqual(errors, []);
     await page.close();
 
-    const hostile = await openPage(browser, pageFolder({ 'spotdeskdata.js': fixture('hostile') }));
+    const hostile = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': fixture('hostile') }));
     await hostile.page.click('#reset');
     for (const [text, xsd] of [[await hook(hostile.page, 'kml'), 'kml-2.2-subset.xsd'],
       [await hook(hostile.page, 'gpx'), 'gpx-1.1-subset.xsd']]) {
@@ -301,7 +290,7 @@ describe('the map to work from', () => {
   });
 
   test('every new control by Tab, labelled, and worked by Enter or Space', T, async () => {
-    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': DATA }));
+    const { page } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': DATA }));
     await page.fill('#near-locator', 'QF22');
     await page.press('#near-locator', 'Enter');
     const named = [
@@ -365,7 +354,7 @@ describe('the map to work from', () => {
     });
     for (const scheme of ['light', 'dark']) {
       for (const name of ['stations', 'reference-unlisted']) {
-        const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': name === 'stations' ? DATA : fixture(name) }));
+        const { page } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': name === 'stations' ? DATA : fixture(name) }));
         await page.emulateMedia({ colorScheme: scheme });
         await page.fill('#near-locator', 'QF22');
         await page.press('#near-locator', 'Enter');
@@ -387,7 +376,7 @@ describe('the map to work from', () => {
         await page.close();
       }
     }
-    const { page } = await openPage(browser, pageFolder({ 'spotdeskdata.js': DATA }));
+    const { page } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': DATA }));
     await page.fill('#near-locator', 'QF22');
     await page.press('#near-locator', 'Enter');
     await page.emulateMedia({ media: 'print' });
