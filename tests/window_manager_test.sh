@@ -24,16 +24,10 @@ cp "$sample" "$work/spotdesk.txt"
 export XDG_CONFIG_HOME="$work/config"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-# A display of our own; -displayfd says which one it got.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 number <&"$fd" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$number"
 # X first, then openbox, which names itself on the root window once it
 # manages windows; a loaded machine may need a second try.
-for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
-xprop -root >/dev/null || { echo "X did not answer on $DISPLAY" >&2; exit 1; }
+source "$(dirname "$0")/private_display.sh"
+start_private_display 1280x1024 "$work/xvfb.log"
 # Starts openbox, trying again where a loaded machine keeps it from coming up.
 start_wm() {
   local ready=0

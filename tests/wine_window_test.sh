@@ -38,12 +38,8 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 "${wineserver:-wineserver}" -k 2>/dev/null || true
 "${wineserver:-wineserver}" -w 2>/dev/null || true
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 number <&"$fd" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$number"
-for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/private_display.sh"
+start_private_display 1280x1024 "$work/xvfb.log"
 
 failed=0
 fail() {
