@@ -64,7 +64,7 @@ class DesktopTest : public QObject {
     WindowFixture::Start(form);
     if (rows < 0) {
       QCOMPARE(f_.boxes.size(), 1);
-      const QString named = QDir::current().absoluteFilePath(argument);
+      const QString named = QDir::toNativeSeparators(QDir::current().absoluteFilePath(argument));
       QVERIFY2(f_.boxes[0].text.startsWith("Could not open the Spotdesk extract \"" + named),
                qPrintable(f_.boxes[0].text));
       QCOMPARE(f_.boxes[0].caption, QStringLiteral("Startup Error"));
@@ -114,6 +114,9 @@ class DesktopTest : public QObject {
   // A stand-in browser on PATH records what it is given; then the real map
   // page, where it has been built, is opened on that URL in Chromium.
   void showMapWritesTheScriptAndOpensThePageOnIt() {
+#ifdef _WIN32
+    QSKIP("a stand-in for xdg's browser; windows_show_map_tests registers one the Windows way");
+#endif
     WriteAll("spotdesk.txt", kExtract);
     QVERIFY(QDir().mkpath("bin") && QDir().mkpath("page"));
     const QString built_page = QStringLiteral(QUARNEL_BUILD_MAP_PAGE);
@@ -257,6 +260,9 @@ class DesktopTest : public QObject {
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
+#ifdef _WIN32
+    if (!display) QSKIP("a Windows session always has its desktop");
+#endif
     WriteAll("spotdesk.txt", kExtract);
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -271,7 +277,8 @@ class DesktopTest : public QObject {
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), status);
     const QString got_out = QString::fromUtf8(program.readAllStandardOutput());
-    const QString got_err = QString::fromUtf8(program.readAllStandardError());
+    // Windows' C library ends lines with CR LF.
+    const QString got_err = QString::fromUtf8(program.readAllStandardError()).remove('\r');
     QVERIFY2(out.isEmpty() ? got_out.isEmpty() : got_out.startsWith(out), qPrintable(got_out));
     QVERIFY2(err.isEmpty() ? !got_err.contains("quarnel") : got_err.contains(err),
              qPrintable(got_err));

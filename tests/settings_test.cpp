@@ -375,9 +375,12 @@ TEST(SettingsPath, IsInTheRoamingApplicationDataFolder) {
   // The shell's answer stands without the variable.
   const EnvOverride no_appdata("APPDATA", nullptr);
   EXPECT_EQ(SettingsFilePath(), expected);
+  // What the help says, in Windows' own words.
+  EXPECT_EQ(SettingsFileSpelled(), "%APPDATA%\\quarnel.ini");
 }
 #else
 TEST(SettingsPath, PrefersXdgConfigHomeOverHome) {
+  EXPECT_EQ(SettingsFileSpelled(), "$XDG_CONFIG_HOME/quarnel.ini, else ~/.config/quarnel.ini");
   const EnvOverride home("HOME", "/home/quarnel");
   {
     const EnvOverride xdg("XDG_CONFIG_HOME", "/etc/xdg-test");

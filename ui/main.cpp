@@ -10,7 +10,9 @@
 #include "desktop/command_line.h"
 #include "desktop/extract_location.h"
 #include "platform/program_arguments.h"
+#include "settings/settings_path.h"
 #include "table/extract_preload.h"
+#include "text_console.h"
 #include "toolkit_start.h"
 
 namespace {
@@ -19,7 +21,7 @@ constexpr const char* kProgram = "quarnel";
 
 int PrintInformation(quarnel::CommandLine::Action action) {
   const std::string text = action == quarnel::CommandLine::Action::kHelp
-                               ? quarnel::UsageText(kProgram)
+                               ? quarnel::UsageText(kProgram, quarnel::SettingsFileSpelled())
                                : quarnel::VersionText();
   std::fputs(text.c_str(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
@@ -52,9 +54,10 @@ int main(int argc, char** argv) {
   // help, version and usage errors need no display.
   const quarnel::CommandLine line =
       quarnel::ParseCommandLine(quarnel::ProgramArguments(argc, argv));
+  if (line.action != quarnel::CommandLine::Action::kRun) quarnel::ReadyTextConsole();
   if (line.action == quarnel::CommandLine::Action::kUsageError) {
     std::fprintf(stderr, "%s: %s\n", kProgram, line.error.c_str());
-    std::fputs(quarnel::UsageText(kProgram).c_str(), stderr);
+    std::fputs(quarnel::UsageText(kProgram, quarnel::SettingsFileSpelled()).c_str(), stderr);
     return 2;
   }
   if (line.action != quarnel::CommandLine::Action::kRun) return PrintInformation(line.action);
@@ -63,6 +66,7 @@ int main(int argc, char** argv) {
   try {
     location = quarnel::LocateExtract(line.path);
   } catch (const std::exception& error) {
+    quarnel::ReadyTextConsole();
     std::fprintf(stderr, "%s: %s\n", kProgram, error.what());
     return 1;
   }

@@ -84,7 +84,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
-std::string UsageText(std::string_view program) {
+std::string UsageText(std::string_view program, std::string_view settings_file) {
   std::string text = "Usage: ";
   text.append(program).append(
       " [OPTION]... [PATH]\n"
@@ -101,9 +101,9 @@ std::string UsageText(std::string_view program) {
       "\n"
       "The window toolkit's own options (-platform NAME, -style NAME, -display\n"
       "DISPLAY and the like) are passed on to it.\n"
-      "\n"
-      "Settings are kept in $XDG_CONFIG_HOME/quarnel.ini, else ~/.config/quarnel.ini.\n"
-      "Exit status: 0 if all went well, 1 on a start-up error, 2 on a usage error.\n");
+      "\n");
+  text.append("Settings are kept in ").append(settings_file).append(".\n");
+  text.append("Exit status: 0 if all went well, 1 on a start-up error, 2 on a usage error.\n");
   return text;
 }
 

@@ -25,7 +25,8 @@ struct CommandLine {
 // getopt-based programs do.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-std::string UsageText(std::string_view program);
+// The help; settings_file says where the settings are kept.
+std::string UsageText(std::string_view program, std::string_view settings_file);
 std::string TryHelpText(std::string_view program);
 std::string VersionText();
 

@@ -2,6 +2,7 @@
 // Where this user's programs keep their settings, by each system's rule.
 
 #include <string>
+#include <vector>
 
 namespace quarnel {
 
@@ -13,5 +14,10 @@ namespace quarnel {
 //   else %APPDATA%).
 // Elsewhere: as on Linux, with home from $HOME alone.
 std::string UserConfigFolder();
+
+// That folder as a user reads it in help texts, each way it can be chosen,
+// the first that is set winning: {"$XDG_CONFIG_HOME", "~/.config"} where
+// the XDG rule holds, {"%APPDATA%"} on Windows.
+std::vector<std::string> UserConfigFolderSpellings();
 
 }  // namespace quarnel

@@ -26,4 +26,8 @@ std::string UserConfigFolder() {
   return JoinPath(home, ".config");
 }
 
+std::vector<std::string> UserConfigFolderSpellings() {
+  return {"$XDG_CONFIG_HOME", "~/.config"};
+}
+
 }  // namespace quarnel

@@ -7,9 +7,21 @@
 
 namespace quarnel {
 
+namespace {
+constexpr std::string_view kFileName = "quarnel.ini";
+}  // namespace
+
 std::string SettingsFilePath() {
-  constexpr std::string_view kFileName = "quarnel.ini";
   return JoinPath(UserConfigFolder(), kFileName);
+}
+
+std::string SettingsFileSpelled() {
+  std::string text;
+  for (const std::string& folder : UserConfigFolderSpellings()) {
+    if (!text.empty()) text += ", else ";
+    text += JoinPath(folder, kFileName);
+  }
+  return text;
 }
 
 }  // namespace quarnel

@@ -12,4 +12,8 @@ namespace quarnel {
 // Windows "%APPDATA%\quarnel.ini".
 std::string SettingsFilePath();
 
+// Where that is, as help texts say it: "$XDG_CONFIG_HOME/quarnel.ini, else
+// ~/.config/quarnel.ini" on Linux, "%APPDATA%\quarnel.ini" on Windows.
+std::string SettingsFileSpelled();
+
 }  // namespace quarnel

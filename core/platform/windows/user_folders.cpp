@@ -33,4 +33,8 @@ std::string UserConfigFolder() {
   return "C:\\";
 }
 
+std::vector<std::string> UserConfigFolderSpellings() {
+  return {"%APPDATA%"};
+}
+
 }  // namespace quarnel

@@ -1,0 +1,7 @@
+#include "text_console.h"
+
+namespace quarnel {
+
+void ReadyTextConsole() {}
+
+}  // namespace quarnel
