@@ -382,16 +382,19 @@ describe('map page', () => {
     assert.ok(near.n > 1000 && near.sorted, JSON.stringify(near));
     await page.fill('#near-locator', 'JO40');
     await page.fill('#near-km', '300');
-    const t2 = Date.now();
-    await page.press('#near-locator', 'Enter');
+    // Timed in the page, from the submit to the frame that shows the list,
+    // so the driver's own round trips do not count.
+    const listedMs = await page.evaluate(() => new Promise((resolve) => {
+      const t0 = performance.now();
+      document.getElementById('near-form').requestSubmit();
+      requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now() - t0)));
+    }));
     await page.waitForSelector('#near-list li');
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
-    const listedMs = Date.now() - t2;
     const listed = await page.evaluate(() => window.quarnelMap.timings.nearMs);
     const best = Math.min(...near.times.slice(1));
     t.diagnostic(`near query at 100k stations: ${best.toFixed(1)} ms (first ${near.times[0].toFixed(1)} ms) `
       + `for ${near.n} within 500 km of QF22; typed in the panel: query ${listed.toFixed(1)} ms, `
-      + `listed and drawn ${listedMs} ms`);
+      + `listed and drawn ${listedMs.toFixed(0)} ms`);
     // Not a timing test: only far past anything a user would call a pause.
     assert.ok(best < 500, `near query took ${best} ms`);
     await page.screenshot({ path: join(ensureArtifacts(), 'map-100k-near.png') });
