@@ -91,7 +91,6 @@ TForm1::~TForm1() = default;
 
 void TForm1::CreateControls() {
   // Created in tab order; labels take no focus.
-
   StringGrid1 = Place<QTableView>(this, "StringGrid1", 32, 64, 737, 345);
   StringGrid1->setModel(model_);
   StringGrid1->horizontalHeader()->hide();
