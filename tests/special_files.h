@@ -10,30 +10,41 @@
 #include <QString>
 #include <QStringList>
 #include <QtTest>
-#include <memory>
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <string>
+#include <utility>
 #else
 #include <sys/stat.h>
 #endif
 
 #ifdef _WIN32
-// Held open as another program would hold it, sharing only what share says.
+// A handle the test keeps open, as another program would, until it goes.
 class HeldFile {
  public:
+  explicit HeldFile(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+  // The file at path, opened sharing only what share says.
   HeldFile(const QString& path, DWORD share, DWORD disposition = OPEN_EXISTING)
-      : handle_(
-            CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
-                        GENERIC_READ | GENERIC_WRITE, share, nullptr, disposition,
-                        FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+      : HeldFile(CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+                             disposition, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
   ~HeldFile() {
     if (Held()) CloseHandle(handle_);
   }
   HeldFile(const HeldFile&) = delete;
   HeldFile& operator=(const HeldFile&) = delete;
+  HeldFile& operator=(HeldFile&& other) noexcept {
+    std::swap(handle_, other.handle_);
+    return *this;
+  }
 
   bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Handle() const { return handle_; }
+
+  static std::wstring Wide(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+  }
 
  private:
   HANDLE handle_;
@@ -55,16 +66,19 @@ class SpecialFile {
 #ifdef _WIN32
     if (kind == "NUL" || kind == "CON") {
       path_ = kind;
-    } else if (kind == "pipe") {
+      made_ = true;
+      return;
+    }
+    if (kind == "pipe") {
       path_ = QStringLiteral("\\\\.\\pipe\\quarnel-test-%1").arg(GetCurrentProcessId());
-      handle_ =
-          CreateNamedPipeW(reinterpret_cast<const wchar_t*>(path_.utf16()), PIPE_ACCESS_DUPLEX,
-                           PIPE_TYPE_BYTE, PIPE_UNLIMITED_INSTANCES, 0, 0, 0, nullptr);
+      held_ =
+          HeldFile(CreateNamedPipeW(HeldFile::Wide(path_).c_str(), PIPE_ACCESS_DUPLEX,
+                                    PIPE_TYPE_BYTE, PIPE_UNLIMITED_INSTANCES, 0, 0, 0, nullptr));
     } else {
       path_ = QDir::current().absoluteFilePath("held.txt");
-      held_ = std::make_unique<HeldFile>(path_, 0, CREATE_ALWAYS);
+      held_ = HeldFile(path_, 0, CREATE_ALWAYS);
     }
-    made_ = path_ == kind || handle_ != INVALID_HANDLE_VALUE || (held_ && held_->Held());
+    made_ = held_.Held();
 #else
     if (kind == "FIFO") {
       path_ = QDir::current().absoluteFilePath("fifo.txt");
@@ -75,15 +89,6 @@ class SpecialFile {
     }
 #endif
   }
-
-  ~SpecialFile() {
-#ifdef _WIN32
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-#endif
-  }
-
-  SpecialFile(const SpecialFile&) = delete;
-  SpecialFile& operator=(const SpecialFile&) = delete;
 
   bool Made() const {
     return made_;
@@ -96,8 +101,7 @@ class SpecialFile {
   QString path_;
   bool made_ = false;
 #ifdef _WIN32
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
-  std::unique_ptr<HeldFile> held_;
+  HeldFile held_;
 #endif
 };
 
@@ -107,42 +111,26 @@ class UnreadableFile {
   explicit UnreadableFile(const QString& name) {
 #ifdef _WIN32
     // Locked by a handle of the test's own: the file opens, each read fails.
-    handle_ =
-        CreateFileW(reinterpret_cast<const wchar_t*>(name.utf16()), GENERIC_READ | GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    held_ = HeldFile(name, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, CREATE_ALWAYS);
     DWORD written = 0;
     const char bytes[] = "Callsign\tName\r\n";
     OVERLAPPED whole{};
-    made_ = handle_ != INVALID_HANDLE_VALUE &&
-            WriteFile(handle_, bytes, sizeof bytes - 1, &written, nullptr) &&
-            LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                       MAXDWORD, &whole);
+    made_ = held_.Held() && WriteFile(held_.Handle(), bytes, sizeof bytes - 1, &written, nullptr) &&
+            LockFileEx(held_.Handle(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                       MAXDWORD, MAXDWORD, &whole);
     // Wine takes the lock but lets other handles read on.
-    const HANDLE reader = CreateFileW(reinterpret_cast<const wchar_t*>(name.utf16()), GENERIC_READ,
+    const HeldFile reader(CreateFileW(HeldFile::Wide(name).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     char byte = 0;
     DWORD got = 0;
-    if (reader != INVALID_HANDLE_VALUE) {
-      if (ReadFile(reader, &byte, 1, &got, nullptr) && got == 1)
-        unsupported_ = QStringLiteral("this system lets a locked file be read (Wine does)");
-      CloseHandle(reader);
-    }
+    if (reader.Held() && ReadFile(reader.Handle(), &byte, 1, &got, nullptr) && got == 1)
+      unsupported_ = QStringLiteral("this system lets a locked file be read (Wine does)");
 #else
     // The start of the process's own memory is never mapped.
     made_ = QFile::link("/proc/self/mem", name);
 #endif
   }
-
-  ~UnreadableFile() {
-#ifdef _WIN32
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-#endif
-  }
-
-  UnreadableFile(const UnreadableFile&) = delete;
-  UnreadableFile& operator=(const UnreadableFile&) = delete;
 
   bool Made() const {
     return made_;
@@ -164,6 +152,6 @@ class UnreadableFile {
   bool made_ = false;
   QString unsupported_;
 #ifdef _WIN32
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  HeldFile held_;
 #endif
 };
