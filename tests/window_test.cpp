@@ -1,7 +1,10 @@
 // The main window started offscreen on small extracts, driven as a user would.
 
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QtTest>
 
 #include "dates/date_format.h"
@@ -21,6 +24,78 @@ const QByteArray kEntries =
     "VK3ABC\tJo Bloggs\tGlen Waverley VIC\tQF22le\tx\t12-Mar-2010 14:30\t12 km @ 56 deg\r\n"
     "VK3XYZ\tHome Station\tBox Hill VIC\tQF22mf\tx\t01-Dec-2026 06:00\t0 km @ 0 deg\r\n"
     "VK2DEF\tAl Smith\tPenrith NSW\tQF56\tx\t02-Feb-2025 10:00\tApprox: 700 km @ 40 deg\r\n";
+
+// The style's view of a button, as the button itself asks for it.
+template <typename Button>
+QStyleOptionButton OptionOf(const Button& button) {
+  struct Access : Button {
+    using Button::initStyleOption;
+  };
+  QStyleOptionButton option;
+  (button.*&Access::initStyleOption)(&option);
+  return option;
+}
+
+// Where a control hands its text to the style to draw, and the room the
+// text has: a label's contents, a box's beside its indicator, a button's
+// inside its bevel; the 17 px buttons' text reaches into the style's
+// padding above and below at any scale, as it may.
+struct TextPlace {
+  QRect drawn_in;
+  int flags = 0;
+  QRect room;
+};
+
+TextPlace TextPlaceOf(const QWidget& control) {
+  const QStyle& style = *control.style();
+  if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+    const QRect contents = label->contentsRect();
+    return {contents, static_cast<int>(label->alignment()) | Qt::TextShowMnemonic, contents};
+  }
+  const int box_flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
+  if (const auto* box = qobject_cast<const QCheckBox*>(&control)) {
+    const QStyleOptionButton option = OptionOf(*box);
+    const QRect contents = style.subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    return {contents, box_flags, contents};
+  }
+  if (const auto* radio = qobject_cast<const QRadioButton*>(&control)) {
+    const QStyleOptionButton option = OptionOf(*radio);
+    const QRect contents = style.subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+    return {contents, box_flags, contents};
+  }
+  const auto* button = qobject_cast<const QPushButton*>(&control);
+  const QStyleOptionButton option = OptionOf(*button);
+  const int bevel = style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+  return {style.subElementRect(QStyle::SE_PushButtonContents, &option, button),
+          Qt::AlignCenter | Qt::TextShowMnemonic,
+          button->rect().adjusted(bevel, bevel, -bevel, -bevel)};
+}
+
+// The window's device pixels the text inks at least half (a glyph's faint
+// antialiased edge is no part of it), the text drawn as the control draws
+// it, where it draws it in the window and at the window's scale, but
+// unclipped.
+QRect InkOf(const QWidget& control, const TextPlace& place, const QString& text) {
+  const QWidget& window = *control.window();
+  const qreal ratio = window.devicePixelRatioF();
+  QImage image(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    painter.setFont(control.font());
+    control.style()->drawItemText(&painter,
+                                  place.drawn_in.translated(control.mapTo(&window, QPoint())),
+                                  place.flags | Qt::TextDontClip, control.palette(), true, text);
+  }
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(line[x]) >= 128) ink |= QRect(x, y, 1, 1);
+  }
+  return ink;
+}
 
 }  // namespace
 
@@ -134,6 +209,45 @@ class WindowTest : public QObject {
                  4);
     }
     for (const char* name : classes) QApplication::setFont(QApplication::font(), name);
+  }
+
+  // Every caption shows whole, in the font as drawn at the window's scale;
+  // scripts/test-windows runs this one again at 150 % on Windows.
+  void everyCaptionShowsWhole() {
+    // Qt's offscreen platform on Windows looks for fonts in Qt's own folder
+    // alone and finds none there: it would draw every letter as a box.
+    if (QFontDatabase::families().isEmpty()) QSKIP("no font to draw the captions in");
+    WriteAll("spotdesk.txt", kHeading + kEntries);
+    TForm1 form;
+    WindowFixture::Start(form);  // the data file's date and the hint shown
+    const qreal ratio = form.devicePixelRatioF();
+    qInfo("devicePixelRatio %g", ratio);  // the scale it ran at, for scripts/test-windows
+    QWidget* const captions[] = {
+        form.Label1,       form.Label2,  form.Label3,    form.Label4,    form.Label5,
+        form.Label6,       form.Label7,  form.CheckBox1, form.CheckBox2, form.RadioButton1,
+        form.RadioButton2, form.Button1, form.Button2,   form.Button3,   form.Button4,
+        form.Button5,      form.Button6};
+    for (QWidget* control : captions) {
+      const QString text = control->property("text").toString();
+      const TextPlace place = TextPlaceOf(*control);
+      const QRect ink = InkOf(*control, place, text);
+      const QRectF room = QRectF(place.room.translated(control->mapTo(&form, QPoint())));
+      const QRectF device_room(room.topLeft() * ratio, room.size() * ratio);
+      const QRectF inked(ink);
+      // A pixel is inside where its centre is.
+      const QRectF centres = inked.adjusted(0.5, 0.5, -0.5, -0.5);
+      const auto over = [&](qreal ink_edge, qreal room_edge) {
+        return QString::number(std::max(0.0, ink_edge - room_edge) / ratio, 'f', 1);
+      };
+      QVERIFY2(
+          !ink.isEmpty() && device_room.contains(centres),
+          qPrintable(QStringLiteral("%1 '%2' goes past its room by %3 px left, %4 right, "
+                                    "%5 top and %6 bottom")
+                         .arg(control->objectName(), text, over(device_room.left(), inked.left()),
+                              over(inked.right(), device_room.right()),
+                              over(device_room.top(), inked.top()),
+                              over(inked.bottom(), device_room.bottom()))));
+    }
   }
 
   // At the start-up's step, or started before the window was made, as
