@@ -5,7 +5,8 @@
 # the release no longer ships) and a newer one (99.0.0). In turn:
 #   - 0.1 installed and running: the release's installer, told to wait 2 s,
 #     ends with status 3 and leaves the folder and the list of apps as they
-#     were; told nothing, it waits, and goes on once the window is closed;
+#     were, and so it does run by hand when its question is answered Cancel;
+#     told nothing, it waits, and goes on once the window is closed;
 #   - then one Apps entry, the release's version, the settings the closed
 #     window wrote kept, 0.1's extra file gone;
 #   - 99.0.0 over it upgrades; the release's installer over 99.0.0 ends with
@@ -81,6 +82,16 @@ entries() {
     $1 == "DisplayVersion" { version = $3 }
     name == "Quarnel" && version != "" { print version; name = "" }'
 }
+# The first visible window named NAME other than EXCEPT, within 30 s.
+window_named() {
+  local found
+  for _ in $(seq 150); do
+    found=$(xdotool search --onlyvisible --name "^$1 *\$" 2>/dev/null | grep -vx "${2:-none}" | head -n 1) || true
+    [ -n "$found" ] && { echo "$found"; return; }
+    sleep 0.2
+  done
+  return 1
+}
 # Every file of the installed folder with its hash, to tell it unchanged.
 snapshot() { (cd "$folder" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 
@@ -106,6 +117,31 @@ status=$(install "$installer" "$silent" /WAIT=2)
 [ "$status" -eq 3 ] || fail "the installer run while Quarnel runs ended with status $status, not 3"
 [ "$(snapshot)" = "$before" ] || fail "the installer changed the folder while Quarnel was running"
 [ "$(entries)" = 0.1 ] || fail "the installer changed the Apps entry while Quarnel was running: $(entries)"
+
+# By hand: Install on the folder page (an upgrade's cannot change the
+# folder), then Cancel in the question that Quarnel is running. The places
+# are those of NSIS's page and Wine's two-button box, from their corners.
+"$wine" "$installer" >/dev/null 2>&1 &
+asking=$!
+pids+=("$asking")
+if setup=$(window_named "Quarnel Setup"); then
+  eval "$(xdotool getwindowgeometry --shell "$setup")"
+  xdotool mousemove --window "$setup" $((WIDTH - 138)) $((HEIGHT - 20)) click 1
+  if question=$(window_named "Quarnel Setup" "$setup"); then
+    eval "$(xdotool getwindowgeometry --shell "$question")"
+    xdotool mousemove --window "$question" $((WIDTH / 2 + 47)) $((HEIGHT - 20)) click 1  # Cancel
+  else
+    fail "Install while Quarnel runs asked nothing"
+  fi
+else
+  fail "the installer showed no window"
+fi
+for _ in $(seq 150); do kill -0 "$asking" 2>/dev/null || break; sleep 0.2; done
+kill "$asking" 2>/dev/null && fail "the installer did not end on Cancel"
+status=0
+wait "$asking" || status=$?
+[ "$status" -eq 3 ] || fail "the installer cancelled while Quarnel runs ended with status $status, not 3"
+[ "$(snapshot)" = "$before" ] && [ "$(entries)" = 0.1 ] || fail "the cancelled installer changed the install"
 
 # Told nothing, it waits; Exit closes the window meanwhile, writing the settings.
 "$wine" "$installer" "$silent" >/dev/null 2>&1 &
@@ -145,5 +181,5 @@ status=$(install "$installer" "$silent" /ALLOWDOWNGRADE)
 [ "$(cat "$settings" 2>/dev/null)" = "$saved" ] || fail "the settings changed in the up- and downgrades"
 
 [ "$failed" -eq 0 ] || exit 1
-echo "upgrades under Wine: 0.1 to $version waited for the running window, one Apps entry," \
+echo "upgrades under Wine: 0.1 to $version asked or waited for the running window, one Apps entry," \
   "settings kept, 0.1's extra file gone; a downgrade refused (status 4) unless forced"

@@ -62,6 +62,10 @@ VIAddVersionKey "LegalCopyright" "Quarnel developers"
 !include "FileFunc.nsh"
 !include "WordFunc.nsh"
 
+Var Installed    ; the version installed before, or empty
+Var FolderText   ; what the folder page says
+Var WaitSeconds  ; how long a silent run waits for Quarnel to be closed
+
 ; The program's own icon, when its build rendered one.
 !ifdef ICON
   !define MUI_ICON "${ICON}"
@@ -69,8 +73,10 @@ VIAddVersionKey "LegalCopyright" "Quarnel developers"
 !endif
 !define MUI_FINISHPAGE_RUN "$INSTDIR\quarnel.exe"
 !define MUI_FINISHPAGE_RUN_PARAMETERS "--file-dialog"
-; An upgrade goes where the earlier version is.
-!define MUI_PAGE_CUSTOMFUNCTION_PRE SkipFolderOnUpgrade
+; An upgrade goes where the earlier version is: the page says so, and its
+; folder cannot be changed.
+!define MUI_DIRECTORYPAGE_TEXT_TOP "$FolderText"
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW LockFolderOnUpgrade
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -78,8 +84,6 @@ VIAddVersionKey "LegalCopyright" "Quarnel developers"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
-Var Installed    ; the version installed before, or empty
-Var WaitSeconds  ; how long a silent run waits for Quarnel to be closed
 
 ; A running program holds its file open against writing; that is what
 ; marks Quarnel as running, whichever version it is. Sets $0 to 1 when the
@@ -141,8 +145,12 @@ Function .onInit
   Call ReadWaitOption
   ReadRegStr $Installed HKCU "${UNINSTALL_KEY}" "DisplayVersion"
   ${If} $Installed == ""
+    StrCpy $FolderText "Setup will install ${APP} ${VERSION} for you alone, in the folder below. \
+To install it in another folder, choose Browse."
     Return
   ${EndIf}
+  StrCpy $FolderText "${APP} $Installed is installed in the folder below. \
+Install replaces it with ${VERSION}; your settings stay as they are."
   ; 1: what is installed is newer than this.
   ${VersionCompare} "$Installed" "${VERSION}" $0
   ${If} $0 != 1
@@ -166,9 +174,14 @@ Function un.onInit
   Call un.ReadWaitOption
 FunctionEnd
 
-Function SkipFolderOnUpgrade
+Function LockFolderOnUpgrade
   ${If} $Installed != ""
-    Abort
+    ; The page's folder box and its Browse button.
+    FindWindow $0 "#32770" "" $HWNDPARENT
+    GetDlgItem $1 $0 1019
+    EnableWindow $1 0
+    GetDlgItem $1 $0 1001
+    EnableWindow $1 0
   ${EndIf}
 FunctionEnd
 
