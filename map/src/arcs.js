@@ -22,6 +22,9 @@ const FIRST_STEP = 0.02;
 // Just inside the edge, so that rounding cannot carry an edge point round
 // to the far side of the map.
 const INSIDE = 1e-9;
+// Closer to the edge meridian than this, in degrees, is on it: well above
+// the rounding of a sample's longitude, far below anything drawn.
+const ON_EDGE = 1e-7;
 const NO_SEAM = { kind: 'meridian', lon: 0 };
 
 function unit(lat, lon) {
@@ -36,14 +39,24 @@ function wrap180(deg) {
 }
 
 // Each cutter takes the samples in turn, lifts the pen where the path
-// leaves the map, and says whether the sample can be drawn.
+// leaves the map, and gives the [lon, lat] to draw the sample at, or null
+// where it cannot be drawn.
 
-// Cuts where the map's edge meridian is crossed between two samples.
+// Cuts where the map's edge meridian is crossed between two samples. A
+// sample on the edge itself (a station 180 degrees of longitude from the
+// centre, and the path's stretch along its meridian) belongs to either
+// side; rounding would throw it from one to the other, so it stays on the
+// side the path came from.
 function meridianCutter(seam, project, sink) {
   let prevRel = NaN;
   let prevLat = NaN;
   return (lon, lat) => {
-    const rel = wrap180(lon - seam.lon);
+    let rel = wrap180(lon - seam.lon);
+    let at = [lon, lat];
+    if (180 - Math.abs(rel) < ON_EDGE && !Number.isNaN(prevRel)) {
+      rel = prevRel < 0 ? -180 + INSIDE : 180 - INSIDE;
+      at = [seam.lon + rel, lat];
+    }
     if (Math.abs(rel - prevRel) > 180) {
       const edge = prevRel > 0 ? 180 : -180;
       const unwrapped = rel + (edge > 0 ? 360 : -360);
@@ -57,7 +70,7 @@ function meridianCutter(seam, project, sink) {
     }
     prevRel = rel;
     prevLat = lat;
-    return true;
+    return at;
   };
 }
 
@@ -87,7 +100,7 @@ function pointCutter(seam, project, sink) {
   return (lon, lat) => {
     const now = where(unit(lat, lon));
     // The antipode itself has no place on the map.
-    if (now.far > Math.PI - 1e-7) return false;
+    if (now.far > Math.PI - 1e-7) return null;
     if (prev) {
       let turn = Math.abs(now.dir - prev.dir);
       if (turn > Math.PI) turn = 2 * Math.PI - turn;
@@ -99,7 +112,7 @@ function pointCutter(seam, project, sink) {
       }
     }
     prev = now;
-    return true;
+    return [lon, lat];
   };
 }
 
@@ -143,8 +156,9 @@ export function traceArc(lon1, lat1, lon2, lat2, project, sink, options = {}) {
       lat = Math.atan2(z, Math.hypot(x, y)) / D2R;
       lon = Math.atan2(y, x) / D2R;
     }
-    if (!cut(lon, lat)) return;
-    const p = project([lon, lat]);
+    const at = cut(lon, lat);
+    if (!at) return;
+    const p = project(at);
     sink.lineTo(p[0], p[1]);
   };
   for (let d = FIRST_STEP * (1 + phase); d < step; d *= 2) visit(d / deg);

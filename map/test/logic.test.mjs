@@ -264,6 +264,31 @@ test('paths cross the date line as one line, and are cut only at the map\'s own 
   assert.ok(Math.hypot(end[0] - want[0], end[1] - want[1]) < 1e-6);
 });
 
+test('a station 180 degrees of longitude from home draws no line across the world map', () => {
+  // It lies on the map's edge, and so does the stretch of its path along its
+  // meridian: once rounding threw some of those samples to the other edge.
+  // Its path crosses a pole, which this map draws as a line along the top or
+  // bottom; that stretch is the widest step left.
+  const size = { w: 1000, h: 600 };
+  const homes = [{ lat: -37.77, lon: 145.04 }, { lat: -33.8542, lon: 151.2083 }];
+  for (const home of homes) {
+    const project = makeProjection('world', size, home);
+    for (const [lat, long] of [[38.5, false], [38.5, true], [-10, false], [60, false], [-60, true]]) {
+      const runs = [];
+      traceArc(home.lon, home.lat, home.lon - 180, lat, project, {
+        moveTo(x, y) { runs.push([[x, y]]); },
+        lineTo(x, y) { runs[runs.length - 1].push([x, y]); },
+      }, { maxStep: 1, long, seam: seamOf('world', home) });
+      const label = `from ${home.lon} to ${lat} ${long ? 'long' : 'short'}`;
+      assert.equal(runs.length, 1, label);
+      for (let i = 1; i < runs[0].length; i += 1) {
+        const width = Math.abs(runs[0][i][0] - runs[0][i - 1][0]);
+        assert.ok(width < size.w / 2, `${label}: a step ${width.toFixed(0)} px wide`);
+      }
+    }
+  }
+});
+
 test('the long path runs on the same great circle, the other way round', () => {
   const a = [144.92, -37.83];
   const b = [-2, 51];
