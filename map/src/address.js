@@ -1,6 +1,7 @@
 // The map's projection in the page's address, beside `data`: proj=azimuthal
 // in the fragment (which the page writes, so a reload or a bookmark keeps
-// it) or the query; the fragment wins. Anything else is the world map.
+// it) or the query; the fragment wins, and case does not matter. Anything
+// else is the world map.
 
 import { PROJECTIONS } from './projections.js';
 
@@ -10,7 +11,7 @@ function projParam(text) {
 }
 
 export function requestedProjection(search, hash) {
-  const given = projParam(hash || '') ?? projParam(search || '');
+  const given = (projParam(hash || '') ?? projParam(search || ''))?.toLowerCase();
   return PROJECTIONS.includes(given) ? given : 'world';
 }
 

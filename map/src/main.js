@@ -26,7 +26,7 @@ import { requestedData } from './data-url.js';
 import { attachFilePicking, readLeftBehind, runScript } from './load.js';
 import { locatorAt, parseLocator } from './maidenhead.js';
 import { nearFrom, parseRadius } from './near.js';
-import { showNear, showNearProblem } from './near-panel.js';
+import { nearStatusText, showNear, showNearProblem } from './near-panel.js';
 import {
   problemText, showInfo, showProblems, showSummary,
 } from './panel.js';
@@ -126,8 +126,10 @@ const hooks = {
     if (q.error) return null;
     return q.rows.map((r) => ({ call: state.plotted[r.i].call, km: round1(r.km), bearing: roundBearing(r.bearing) }));
   },
+  // Any case, as the callsign search takes it.
   paths(call) {
-    const i = state.plotted.findIndex((e) => e.call === call);
+    const wanted = String(call).trim().toUpperCase();
+    const i = state.plotted.findIndex((e) => e.call.toUpperCase() === wanted);
     if (i < 0 || !refUsable(state)) return null;
     return roundedPaths(i) || { short: { km: 0, bearing: null }, long: { km: 40030, bearing: null } };
   },
@@ -372,7 +374,9 @@ function setPicking(on) {
   ui.nearPick.setAttribute('aria-pressed', String(on));
   ui.map.classList.toggle('picking', on);
   if (on) showNearProblem(ui, '');
-  if (on) ui.nearStatus.textContent = 'Click the map where the list should be measured from (Escape to stop).';
+  // Stopped, the status says again what the list shows, if anything.
+  ui.nearStatus.textContent = on ? 'Click the map where the list should be measured from (Escape to stop).'
+    : state.near ? nearStatusText(state.near) : '';
 }
 
 // A click on the map while picking: the sub-square there is the centre.

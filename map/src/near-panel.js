@@ -16,6 +16,7 @@ export function nearStatusText(near) {
   const n = near.rows.length;
   const head = `${n === 0 ? 'No stations' : n === 1 ? '1 station' : `${n} stations`} within ${near.km} km`
     + ` of the centre of ${near.locator}`;
+  if (n === 0) return `${head}.`;
   if (n <= ROWS_SHOWN) return `${head}, nearest first.`;
   return `${head}; the nearest ${ROWS_SHOWN} are listed. "Save as KML" and "Save as GPX" write all ${n}.`;
 }

@@ -68,7 +68,8 @@ test('the projection in the address: fragment or query, the fragment winning; wr
     ['?proj=azimuthal', '#proj=world', 'world'],
     [`?${data}`, `#${data}&proj=azimuthal`, 'azimuthal'],
     ['', '#proj=mercator', 'world'],
-    ['', '#proj=AZIMUTHAL', 'world'],
+    ['', '#proj=AZIMUTHAL', 'azimuthal'],
+    ['?proj=Azimuthal', '', 'azimuthal'],
   ];
   for (const [search, hash, want] of reads) assert.equal(requestedProjection(search, hash), want, `${search} ${hash}`);
   const writes = [

@@ -185,6 +185,7 @@ describe('the map to work from', () => {
       }
       await shot(page, `tools-long-path-${projection}.png`);
     }
+    assert.deepEqual(await hook(page, 'paths', ' w6ccc'), await hook(page, 'paths', 'W6CCC'));
     assert.equal(await hook(page, 'paths', 'NOSUCH'), null);
     assert.deepEqual(errors, []);
     await page.close();
@@ -237,6 +238,19 @@ describe('the map to work from', () => {
     assert.equal(await page.inputValue('#near-locator'), 'PF95LM');
     assert.match((await page.locator('#near-list li').allTextContents()).join('|'), /^VK5DEF, PF95: /);
     assert.equal(await page.getAttribute('#near-pick', 'aria-pressed'), 'false');
+    // Escape stops picking, and the status is the list's again.
+    const listed = await page.textContent('#near-status');
+    await page.focus('#near-pick');
+    await page.keyboard.press('Space');
+    assert.match(await page.textContent('#near-status'), /^Click the map/);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.getAttribute('#near-pick', 'aria-pressed'), 'false');
+    assert.equal(await page.textContent('#near-status'), listed);
+    // Nobody near: said plainly, with no order to speak of.
+    await page.fill('#near-locator', 'AA00');
+    await page.fill('#near-km', '100');
+    await page.press('#near-km', 'Enter');
+    assert.equal(await page.textContent('#near-status'), 'No stations within 100 km of the centre of AA00.');
     assert.deepEqual(errors, []);
     await page.close();
   });
