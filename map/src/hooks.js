@@ -1,0 +1,72 @@
+// window.quarnelMap: the page's hook for scripts and the tests. It reads
+// the controller and never changes what the page shows except through the
+// controller's own actions.
+
+import { round1, roundBearing } from './geo.js';
+import { problemText } from './panel.js';
+import { screenProjection } from './projections.js';
+import { refUsable } from './state.js';
+import { toScreen } from './view.js';
+
+// origin(): the map's top left corner in CSS px from the viewport's.
+export function createHooks(ctl, { origin, gridLabels }) {
+  const { state } = ctl;
+  const hooks = {
+    ready: false,
+    stations: 0,
+    reference: false,
+    mode: 'none',
+    source: 'none',
+    problems: [],
+    pathsDrawn: 0, // complete canvas path drawings so far
+    // Milliseconds of the last load and drawing, for looking into speed.
+    timings: ctl.timings,
+    // Page coordinates of the first station with this callsign, or null.
+    locate(call) {
+      const i = state.plotted.findIndex((e) => e.call === call);
+      if (i < 0) return null;
+      const [sx, sy] = toScreen(state.view, state.xs[i], state.ys[i]);
+      const o = origin();
+      return { x: o.x + sx, y: o.y + sy };
+    },
+    view() { return { ...state.view }; },
+    projection() { return state.projectionName; },
+    // False, with the page unchanged, for a name it does not know or a map
+    // centred on a reference that has no position.
+    setProjection(name) { return ctl.setProjection(name); },
+    // Where (lat, lon) is drawn now, in CSS px from the viewport's corner.
+    project(lat, lon) {
+      const p = screenProjection(state.projection, state.view, state.size)([lon, lat]);
+      if (!p) return null;
+      const o = origin();
+      return [o.x + p[0], o.y + p[1]];
+    },
+    // Stations within km of the middle of the locator's box, nearest first;
+    // null for a locator or radius the page refuses. Changes nothing shown.
+    near(locator, km) {
+      const q = ctl.nearQuery(locator, String(km));
+      if (q.error) return null;
+      return q.rows.map((r) => ({ call: state.plotted[r.i].call, km: round1(r.km), bearing: roundBearing(r.bearing) }));
+    },
+    // Any case, as the callsign search takes it.
+    paths(call) {
+      const wanted = String(call).trim().toUpperCase();
+      const i = state.callsUpper.indexOf(wanted);
+      if (i < 0 || !refUsable(state)) return null;
+      return ctl.roundedPaths(i) || { short: { km: 0, bearing: null }, long: { km: 40030, bearing: null } };
+    },
+    kml() { return ctl.exportText('kml'); },
+    gpx() { return ctl.exportText('gpx'); },
+    gridLabels,
+    // Called whenever what the fields above say may have changed.
+    publish() {
+      hooks.stations = state.plotted.length;
+      hooks.reference = refUsable(state);
+      hooks.mode = state.mode;
+      hooks.source = state.loaded ? state.loaded.source : 'none';
+      hooks.problems = state.loaded ? state.loaded.problems.map(problemText) : [];
+      hooks.ready = true;
+    },
+  };
+  return hooks;
+}

@@ -1,0 +1,148 @@
+// The page put together: its elements, the screen, the controller, the
+// hook, the input and the first load.
+
+import { requestedData } from './data-url.js';
+import { requestedProjection } from './address.js';
+import { createController } from './controller.js';
+import { createHooks } from './hooks.js';
+import { attachInput } from './input.js';
+import { attachFilePicking, readLeftBehind, runScript } from './load.js';
+import { saveText } from './save.js';
+import { createScreen } from './screen.js';
+
+const IDS = {
+  map: 'map',
+  base: 'base',
+  pathsCanvas: 'paths-canvas',
+  dotsCanvas: 'dots-canvas',
+  overlay: 'overlay',
+  dropZone: 'drop-zone',
+  file: 'file',
+  dropFile: 'drop-file',
+  search: 'search',
+  searchCount: 'search-count',
+  showPaths: 'show-paths',
+  showLong: 'show-long',
+  showGrid: 'show-grid',
+  projection: 'projection',
+  projectionNote: 'projection-note',
+  saveKml: 'save-kml',
+  saveGpx: 'save-gpx',
+  nearForm: 'near-form',
+  nearLocator: 'near-locator',
+  nearKm: 'near-km',
+  nearPick: 'near-pick',
+  nearClear: 'near-clear',
+  nearStatus: 'near-status',
+  nearList: 'near-list',
+  corners: 'corners',
+  fit: 'fit',
+  reset: 'reset',
+  status: 'status',
+  refNote: 'ref-note',
+  problems: 'problems',
+  problemList: 'problem-list',
+  infoTitle: 'info-title',
+  infoHint: 'info-hint',
+  infoFields: 'info-fields',
+  infoMore: 'info-more',
+};
+
+const PICK = 'Drop spotdeskdata.js on the map, or use "Open file…".';
+
+export function startPage(win) {
+  const doc = win.document;
+  const ui = Object.fromEntries(Object.entries(IDS).map(([k, id]) => [k, doc.getElementById(id)]));
+  const timings = {
+    parseMs: 0, showMs: 0, pathsMs: 0, traceMs: 0, frameMs: 0, nearMs: 0,
+  };
+  let hooks = null;
+  let ctl = null;
+  const screen = createScreen(ui, {
+    timings,
+    onPathsDrawn() { hooks.pathsDrawn += 1; },
+    onPick(i) { ctl.setSelected(i); },
+    publish() { hooks.publish(); },
+  });
+  ctl = createController(screen, {
+    projectionName: requestedProjection(win.location.search, win.location.hash),
+    centres: !ui.corners.checked,
+    showPaths: ui.showPaths.checked,
+    timings,
+  });
+  hooks = createHooks(ctl, {
+    origin() {
+      const rect = ui.map.getBoundingClientRect();
+      return { x: rect.left, y: rect.top };
+    },
+    gridLabels: screen.gridLabels,
+  });
+  win.quarnelMap = hooks;
+  const { state } = ctl;
+
+  // What input.js and load.js drive: the controller's actions, with the
+  // form's fields read here.
+  const app = {
+    ...ctl,
+    ui,
+    hooks,
+    setStatus: (text) => screen.status(text),
+    listNear: () => ctl.listNear(ui.nearLocator.value, ui.nearKm.value),
+    pickAt(sx, sy) {
+      const locator = ctl.pickAt(sx, sy);
+      if (!locator) return;
+      ui.nearLocator.value = locator;
+      ctl.listNear(locator, ui.nearKm.value);
+    },
+    save(kind) {
+      const name = ctl.exportName();
+      if (kind === 'kml') saveText(`${name}.kml`, ctl.exportText('kml'), 'application/vnd.google-earth.kml+xml');
+      else saveText(`${name}.gpx`, ctl.exportText('gpx'), 'application/gpx+xml');
+    },
+  };
+
+  function showNoData(text, warn) {
+    screen.noData(text, warn);
+    screen.render(state);
+    hooks.publish();
+  }
+
+  async function load() {
+    const wanted = requestedData(win.location.search, win.location.hash);
+    if (wanted.kind === 'bad') {
+      showNoData(`This page was asked to show "${wanted.given}", which it does not load: ${wanted.reason}. `
+        + `It loads only a .js file on this computer. ${PICK}`, true);
+      return;
+    }
+    const named = wanted.kind === 'file';
+    screen.status(named ? `Loading ${wanted.path}…` : 'Looking for spotdeskdata.js beside this page…');
+    const ran = await runScript(named ? wanted.url : 'spotdeskdata.js');
+    // A file picked meanwhile wins.
+    if (state.loaded) return;
+    const result = ran ? readLeftBehind(win) : null;
+    if (result) ctl.setData(result, named ? wanted.path : 'spotdeskdata.js beside this page');
+    else if (named && !ran) showNoData(`Could not load ${wanted.path}: it is missing or cannot be read. ${PICK}`, true);
+    else if (named) showNoData(`${wanted.path} holds no station list. ${PICK}`, true);
+    else showNoData('No station list loaded yet: drop spotdeskdata.js on the map, or use "Open file…".', false);
+  }
+
+  // "Show Map" again may only change the fragment, which reloads nothing; a
+  // fragment that changes only the projection changes only that.
+  win.addEventListener('hashchange', (ev) => {
+    const old = new URL(ev.oldURL);
+    const before = requestedData(old.search, old.hash);
+    const now = requestedData(win.location.search, win.location.hash);
+    if (JSON.stringify(before) !== JSON.stringify(now)) {
+      win.location.reload();
+      return;
+    }
+    const wantedProjection = requestedProjection(win.location.search, win.location.hash);
+    if (!ctl.setProjection(wantedProjection, { fromAddress: true })) ctl.projectionChoice();
+  });
+
+  attachInput(app);
+  attachFilePicking(app);
+  ctl.projectionChoice();
+  ctl.resize();
+  load();
+}
