@@ -2,11 +2,32 @@
 // coordinates (d3's projection in the page, anything in the tests).
 
 import { centreOffset, hasPosition } from './geo.js';
+import { parseLocator } from './maidenhead.js';
+
+// The file rounds its corners to a hundredth of a degree.
+const FILE_ROUNDING = 0.006;
+
+// The middle of the box the entry's own locator names, when the file's
+// corner lies in that locator's square (else the locator is not the one the
+// position came from); null for anything else.
+function locatorCentre(entry) {
+  if (![4, 6, 8].includes(entry.grid.length)) return null;
+  const box = parseLocator(entry.grid);
+  if (!box.ok) return null;
+  const square = parseLocator(entry.grid.slice(0, 4));
+  const inside = (v, lo, hi) => v >= lo - FILE_ROUNDING && v <= hi + FILE_ROUNDING;
+  if (!inside(entry.lat, square.south, square.north) || !inside(entry.lon, square.west, square.east)) return null;
+  return [box.lat, box.lon];
+}
 
 // Where a station is drawn: the file's south-west corner, or the middle of
-// its square.
+// its locator's box. The locator is exact where the file's corner is
+// rounded, so neighbours a sub-square apart measure true from each other;
+// the rounded corner moved by half a square serves when the locator cannot.
 export function plotLatLon(entry, centres) {
   if (!centres) return [entry.lat, entry.lon];
+  const exact = locatorCentre(entry);
+  if (exact) return exact;
   const off = centreOffset(entry.grid);
   return [entry.lat + off.lat, Math.min(180, entry.lon + off.lon)];
 }

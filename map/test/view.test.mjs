@@ -184,20 +184,24 @@ test('hits: ties to the earlier line, the reference only close in, same spots co
 test('stations go to the corner or the middle of their squares', () => {
   const e = (grid, lat, lon) => ({ call: 'X', grid, lat, lon, where: 'line 3' });
   const cases = [
-    [e('QF22LE', -37.83, 144.92), [-37.83, 144.92], [-37.83 + 1.25 / 60, 144.92 + 2.5 / 60]],
+    // The locator's own middle, not the file's rounded corner moved by half a square.
+    [e('QF22LE', -37.83, 144.92), [-37.83, 144.92], [-37.8125, 144.9583333]],
+    [e('qf22le12', -37.83, 144.92), [-37.83, 144.92], [-37.8229167, 144.9291667]],
+    // No locator to go by: a corner the locator does not hold, or five characters.
+    [e('QF22LE', -35, 138), [-35, 138], [-35 + 1.25 / 60, 138 + 2.5 / 60]],
     [e('QF22L', -38, 144.92), [-38, 144.92], [-37.5, 144.92 + 2.5 / 60]],
     [e('PF95', -35, 138), [-35, 138], [-34.5, 139]],
-    [e('RR99', 89, 179.5), [89, 179.5], [89.5, 180]], // kept on the map
+    [e('RR99X', 89, 179.97), [89, 179.97], [89.5, 180]], // kept on the map
   ];
   const project = ([lon, lat]) => [lon * 2, -lat * 3];
   for (const [entry, corner, centre] of cases) {
     assert.deepEqual(plotLatLon(entry, false), corner);
     const got = plotLatLon(entry, true);
-    assert.ok(near(got[0], centre[0]) && near(got[1], centre[1]), `${entry.grid}: ${got}`);
+    assert.ok(near(got[0], centre[0], 1e-6) && near(got[1], centre[1], 1e-6), `${entry.grid}: ${got}`);
   }
   const { xs, ys } = placeStations(cases.map((c) => c[0]), project, true);
   assert.equal(xs.length, cases.length);
-  assert.ok(near(xs[2], 278, 1e-4) && near(ys[2], 103.5, 1e-4), `${xs[2]},${ys[2]}`);
+  assert.ok(near(xs[4], 278, 1e-4) && near(ys[4], 103.5, 1e-4), `${xs[4]},${ys[4]}`);
   const ref = placeReference(e('PF95', -35, 138), project, false);
   assert.deepEqual([ref.usable, ref.x, ref.y], [true, 276, 105]);
   assert.equal(placeReference(e('', 0, 0), project, true).usable, false);
