@@ -23,3 +23,26 @@ export function hashWithProjection(hash, name) {
   if (name !== 'world') parts.push(`proj=${encodeURIComponent(name)}`);
   return parts.length ? `#${parts.join('&')}` : '';
 }
+
+// What the address asks the page to show once the list is loaded:
+// `select=CALL` (that station, its paths drawn) and `near=LOCATOR&km=N`
+// (that near list; 500 km when km is left out). Each is taken from the
+// fragment when it is there, else from the query; near and its km come
+// from the same part. Nothing is checked here: the page says what it
+// cannot show.
+export const NEAR_KM_DEFAULT = '500';
+
+export function requestedFocus(search, hash) {
+  const parts = [hash || '', search || ''].map((t) => new URLSearchParams(t.replace(/^[?#]/, '')));
+  const given = (name) => {
+    const part = parts.find((p) => p.has(name) && p.get(name).trim() !== '');
+    return part ? { part, value: part.get(name).trim() } : null;
+  };
+  const select = given('select');
+  const near = given('near');
+  const km = near && near.part.has('km') ? near.part.get('km').trim() : NEAR_KM_DEFAULT;
+  return {
+    select: select ? select.value : null,
+    near: near ? { locator: near.value, km } : null,
+  };
+}

@@ -175,3 +175,15 @@ export function arcPathData(arcs, project, options = {}) {
   for (const [a, b] of arcs) traceArc(a[0], a[1], b[0], b[1], project, sink, options);
   return parts.join('');
 }
+
+// The same paths as polylines, [[[x, y], …], …]: one per stretch drawn
+// without lifting the pen.
+export function arcPolylines(arcs, project, options = {}) {
+  const lines = [];
+  const sink = {
+    moveTo(x, y) { lines.push([[x, y]]); },
+    lineTo(x, y) { lines[lines.length - 1].push([x, y]); },
+  };
+  for (const [a, b] of arcs) traceArc(a[0], a[1], b[0], b[1], project, sink, options);
+  return lines;
+}

@@ -3,9 +3,10 @@
 // so the rules here run without a browser.
 
 import { hashWithProjection } from './address.js';
+import { geoCircle } from 'd3-geo';
 import { toGpx, toKml } from './export.js';
 import {
-  hasPosition, round1, roundBearing, shortAndLong,
+  EARTH_RADIUS_KM, hasPosition, round1, roundBearing, shortAndLong,
 } from './geo.js';
 import { buildHitGrid, hitTest } from './hit.js';
 import { locatorAt, parseLocator } from './maidenhead.js';
@@ -16,6 +17,7 @@ import {
   PROJECTIONS, invertOnGlobe, makeProjection, screenProjection, seamOf,
 } from './projections.js';
 import { findMatches, matchCountText } from './search.js';
+import { selectedPolylines } from './selected-path.js';
 import { createState, refUsable } from './state.js';
 import {
   WORLD, boundsOf, centreOn, clampView, fitAround, fitBox, indicesInView,
@@ -121,6 +123,52 @@ export function createController(screen, options = {}) {
     }
   }
 
+  // Station i and its short path framed (home kept in the middle of the
+  // map centred on it); without a reference, the station in the middle.
+  function frameStation(i) {
+    if (!refUsable(state)) {
+      setView(centreOn(state.view, state.size, state.xs[i], state.ys[i], 6));
+      return;
+    }
+    const points = selectedPolylines(state, i).short.flat();
+    const box = boundsOf([], [], [[state.ref.x, state.ref.y], [state.xs[i], state.ys[i]], ...points]);
+    if (state.projectionName === 'azimuthal') setView(fitAround(box, state.size, state.ref.x, state.ref.y));
+    else setView(fitBox(box, state.size));
+  }
+
+  // The near list's circle framed: drawn as a polygon, it is framed by its
+  // own outline (a circle over the world map's edge spans the map).
+  function frameNear() {
+    const { near } = state;
+    const ring = geoCircle().center([near.lon, near.lat]).radius((near.km / EARTH_RADIUS_KM) * (180 / Math.PI))
+      .precision(5)().coordinates[0];
+    const points = ring.map((ll) => state.projection(ll)).filter(Boolean);
+    points.push(state.projection([near.lon, near.lat]));
+    setView(fitBox(boundsOf([], [], points), state.size));
+  }
+
+  // Station i selected and moved to the middle of the view, the zoom kept
+  // (a row of the near list, whose circle is already framed).
+  function centreStation(i) {
+    state.view = centreOn(state.view, state.size, state.xs[i], state.ys[i], state.view.k);
+    setSelected(i);
+  }
+
+  // The station with this callsign (any case) selected, its paths drawn and
+  // framed; false when the list has no such station.
+  function select(call) {
+    const i = state.callsUpper.indexOf(String(call).trim().toUpperCase());
+    if (i < 0) return false;
+    if (refUsable(state) && !state.showLong) {
+      state.showLong = true;
+      screen.showLong(true);
+    }
+    state.hovered = -1;
+    frameStation(i);
+    setSelected(i);
+    return true;
+  }
+
   function projectionChoice() {
     const possible = refUsable(state);
     const why = state.loaded && !possible
@@ -184,6 +232,8 @@ export function createController(screen, options = {}) {
     screen.render(state);
   }
 
+  // The list, its circle brought into view; false, with the reason shown,
+  // for a locator or radius it refuses.
   function listNear(locatorText, kmText) {
     const q = nearQuery(locatorText, kmText);
     if (q.error) {
@@ -192,6 +242,7 @@ export function createController(screen, options = {}) {
       return false;
     }
     setNear(q);
+    frameNear();
     return true;
   }
 
@@ -294,6 +345,9 @@ export function createController(screen, options = {}) {
     resetView: () => setView({ ...WORLD }),
     fitStations,
     goToFirstMatch,
+    select,
+    centreStation,
+    drawnPaths: () => selectedPolylines(state, state.selected),
     setData,
     hitTest: (sx, sy) => hitTest(state.grid, refUsable(state) ? state.ref : null, state.view, sx, sy),
     setQuery: applySearch,
@@ -313,6 +367,7 @@ export function createController(screen, options = {}) {
     },
     setShowLong(on) {
       state.showLong = on;
+      screen.showLong(on);
       refreshInfo();
     },
     setShowPaths(on) {

@@ -55,6 +55,21 @@ export function createHooks(ctl, { origin, gridLabels }) {
       if (i < 0 || !refUsable(state)) return null;
       return ctl.roundedPaths(i) || { short: { km: 0, bearing: null }, long: { km: 40030, bearing: null } };
     },
+    // Selects the station (any case), draws its short and long path and
+    // frames it, as select= in the address does; false when not listed.
+    select(call) { return ctl.select(call); },
+    // The selected station's paths as drawn now: { short, long }, each a
+    // list of on-screen polylines [[x, y], …] in CSS px from the viewport's
+    // corner (as project() gives); long is [] while the long path is off.
+    drawnPaths() {
+      const o = origin();
+      const toPage = (lines) => lines.map((line) => line.map(([x, y]) => {
+        const [sx, sy] = toScreen(state.view, x, y);
+        return [o.x + sx, o.y + sy];
+      }));
+      const p = ctl.drawnPaths();
+      return { short: toPage(p.short), long: toPage(p.long) };
+    },
     kml() { return ctl.exportText('kml'); },
     gpx() { return ctl.exportText('gpx'); },
     gridLabels,

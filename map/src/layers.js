@@ -11,6 +11,7 @@ import { arcPathData } from './arcs.js';
 import { svgMarkStyle } from './dots.js';
 import { EARTH_RADIUS_KM } from './geo.js';
 import { plotLatLon } from './place.js';
+import { selectedPathData } from './selected-path.js';
 import { pathsWanted, refUsable } from './state.js';
 import { toScreen } from './view.js';
 
@@ -153,16 +154,10 @@ export function showSvgPaths(layers, state) {
 // The path from the reference to station i, drawn over everything, and
 // the long path when asked for.
 export function drawSelectedPath(layers, state, i) {
-  if (i >= 0 && refUsable(state)) {
-    const { ref } = state;
-    const arc = [[[ref.lon, ref.lat], plotLatLon(state.plotted[i], state.centres).reverse()]];
-    const options = { maxStep: 0.5, seam: state.seam };
-    layers.selectedPath.setAttribute('d', arcPathData(arc, state.projection, options));
-    if (state.showLong) layers.longPath.setAttribute('d', arcPathData(arc, state.projection, { ...options, long: true }));
-    else layers.longPath.removeAttribute('d');
-  } else {
-    layers.selectedPath.removeAttribute('d');
-    layers.longPath.removeAttribute('d');
+  const d = selectedPathData(state, i);
+  for (const [node, data] of [[layers.selectedPath, d.short], [layers.longPath, d.long]]) {
+    if (data) node.setAttribute('d', data);
+    else node.removeAttribute('d');
   }
 }
 

@@ -2,7 +2,7 @@
 // hook, the input and the first load.
 
 import { requestedData } from './data-url.js';
-import { requestedProjection } from './address.js';
+import { requestedFocus, requestedProjection } from './address.js';
 import { createController } from './controller.js';
 import { createHooks } from './hooks.js';
 import { attachInput } from './input.js';
@@ -40,6 +40,7 @@ const IDS = {
   reset: 'reset',
   status: 'status',
   refNote: 'ref-note',
+  focusNote: 'focus-note',
   problems: 'problems',
   problemList: 'problem-list',
   infoTitle: 'info-title',
@@ -61,7 +62,7 @@ export function startPage(win) {
   const screen = createScreen(ui, {
     timings,
     onPathsDrawn() { hooks.pathsDrawn += 1; },
-    onPick(i) { ctl.setSelected(i); },
+    onPick(i) { ctl.centreStation(i); },
     publish() { hooks.publish(); },
   });
   ctl = createController(screen, {
@@ -101,6 +102,19 @@ export function startPage(win) {
     },
   };
 
+  // select= and near= from the address, once there is a list to show them
+  // in: the near list first, then the station, whose framing wins.
+  function showFocus(focus) {
+    screen.focusProblem('');
+    if (focus.near) {
+      screen.nearFields(focus.near.locator, focus.near.km);
+      ctl.listNear(focus.near.locator, focus.near.km);
+    }
+    if (focus.select && !ctl.select(focus.select)) {
+      screen.focusProblem(`The page's address asks for ${focus.select}, which is not among the stations on this map.`);
+    }
+  }
+
   function showNoData(text, warn) {
     screen.noData(text, warn);
     screen.render(state);
@@ -120,14 +134,17 @@ export function startPage(win) {
     // A file picked meanwhile wins.
     if (state.loaded) return;
     const result = ran ? readLeftBehind(win) : null;
-    if (result) ctl.setData(result, named ? wanted.path : 'spotdeskdata.js beside this page');
-    else if (named && !ran) showNoData(`Could not load ${wanted.path}: it is missing or cannot be read. ${PICK}`, true);
+    if (result) {
+      ctl.setData(result, named ? wanted.path : 'spotdeskdata.js beside this page');
+      showFocus(requestedFocus(win.location.search, win.location.hash));
+    } else if (named && !ran) showNoData(`Could not load ${wanted.path}: it is missing or cannot be read. ${PICK}`, true);
     else if (named) showNoData(`${wanted.path} holds no station list. ${PICK}`, true);
     else showNoData('No station list loaded yet: drop spotdeskdata.js on the map, or use "Open file…".', false);
   }
 
   // "Show Map" again may only change the fragment, which reloads nothing; a
-  // fragment that changes only the projection changes only that.
+  // fragment that changes only the projection or what to show changes only
+  // that.
   win.addEventListener('hashchange', (ev) => {
     const old = new URL(ev.oldURL);
     const before = requestedData(old.search, old.hash);
@@ -138,6 +155,8 @@ export function startPage(win) {
     }
     const wantedProjection = requestedProjection(win.location.search, win.location.hash);
     if (!ctl.setProjection(wantedProjection, { fromAddress: true })) ctl.projectionChoice();
+    const focus = requestedFocus(win.location.search, win.location.hash);
+    if (state.loaded && JSON.stringify(focus) !== JSON.stringify(requestedFocus(old.search, old.hash))) showFocus(focus);
   });
 
   attachInput(app);

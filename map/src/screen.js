@@ -99,6 +99,18 @@ export function createScreen(ui, {
       showNearProblem(ui, warn ? text : '');
       if (!warn) ui.nearStatus.textContent = text;
     },
+    showLong(on) {
+      ui.showLong.checked = on;
+    },
+    // What the address asked for and the page could not show; '' for none.
+    focusProblem(text) {
+      ui.focusNote.textContent = text;
+      ui.focusNote.hidden = text === '';
+    },
+    nearFields(locator, km) {
+      ui.nearLocator.value = locator;
+      ui.nearKm.value = km;
+    },
     picking(on) {
       ui.nearPick.setAttribute('aria-pressed', String(on));
       ui.map.classList.toggle('picking', on);

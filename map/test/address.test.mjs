@@ -1,7 +1,7 @@
 // Which station list the page's own address asks for, from Node.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { hashWithProjection, requestedProjection } from '../src/address.js';
+import { hashWithProjection, requestedFocus, requestedProjection } from '../src/address.js';
 import { displayPath, requestedData } from '../src/data-url.js';
 
 const q = (fileUrl) => `?data=${encodeURIComponent(fileUrl)}`;
@@ -86,5 +86,25 @@ test('the projection in the address: fragment or query, the fragment winning; wr
     // The data file named is the same one, to the byte.
     assert.deepEqual(requestedData('', got), requestedData('', before));
     assert.equal(requestedProjection('', got), name);
+  }
+});
+
+test('select= and near=&km= are read from the fragment first, near and km from one part', () => {
+  const cases = [
+    // search, hash, wanted
+    ['', '', { select: null, near: null }],
+    ['?select=vk2abc', '', { select: 'vk2abc', near: null }],
+    ['?select=VK2ABC', '#select=W6DX&proj=azimuthal', { select: 'W6DX', near: null }],
+    ['?select=VK2ABC', '#select=%20', { select: 'VK2ABC', near: null }], // blank is not given
+    ['', '#near=QF56&km=300', { select: null, near: { locator: 'QF56', km: '300' } }],
+    ['', '#near=qf56od', { select: null, near: { locator: 'qf56od', km: '500' } }],
+    // The fragment's near without km is 500 km, whatever the query's km.
+    ['?near=JO01&km=50', '#near=QF56', { select: null, near: { locator: 'QF56', km: '500' } }],
+    ['?near=JO01&km=50', '#select=G4BBB', { select: 'G4BBB', near: { locator: 'JO01', km: '50' } }],
+    // Left for the page to refuse with its reason.
+    ['?near=ZZ99&km=-3', '', { select: null, near: { locator: 'ZZ99', km: '-3' } }],
+  ];
+  for (const [search, hash, wanted] of cases) {
+    assert.deepEqual(requestedFocus(search, hash), wanted, `${search} ${hash}`);
   }
 });

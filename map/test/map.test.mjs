@@ -299,17 +299,17 @@ describe('map page', () => {
     assert.equal(await page.isChecked('#corners'), false);
     const c = gridCorner('QF22LE');
     const cases = [
-      // call, the file's corner, half its square
-      ['VK5DEF', [-35, 138], [0.5, 1]],
-      ['VK3ABC', [Number(c.lat.toFixed(2)), Number(c.lon.toFixed(2))], [1.25 / 60, 2.5 / 60]],
+      // call, the file's (rounded) corner, the middle of its locator's box
+      ['VK5DEF', [-35, 138], [-34.5, 139]],
+      ['VK3ABC', [Number(c.lat.toFixed(2)), Number(c.lon.toFixed(2))], [c.lat + 1.25 / 60, c.lon + 2.5 / 60]],
     ];
     const centreMarks = {};
-    for (const [call, [lat, lon], [dLat, dLon]] of cases) {
+    for (const [call, , [lat, lon]] of cases) {
       centreMarks[call] = await locate(call);
       await clickStation(page, call);
       const got = await infoFields(page);
-      assert.ok(Math.abs(degrees(got.lat) - (lat + dLat)) < 0.001, `${call} ${got.lat}`);
-      assert.ok(Math.abs(degrees(got.lon) - (lon + dLon)) < 0.001, `${call} ${got.lon}`);
+      assert.ok(Math.abs(degrees(got.lat) - lat) < 0.001, `${call} ${got.lat}`);
+      assert.ok(Math.abs(degrees(got.lon) - lon) < 0.001, `${call} ${got.lon}`);
     }
     await page.check('#corners');
     const moved = {};
@@ -323,11 +323,14 @@ describe('map page', () => {
       assert.equal(degrees(got.lat), lat);
       assert.equal(degrees(got.lon), lon);
     }
-    // A 4-character square is 24 times a 6-character one each way; both sit
+    // Each mark moves by what its corner is from its centre (for a 4-character
+    // square 24 times a 6-character one, less the file's rounding); both sit
     // near 36 S, where the map's scale barely differs.
+    const shift = Object.fromEntries(cases.map(([call, corner, centre]) => [call, [centre[1] - corner[1], centre[0] - corner[0]]]));
     for (const axis of [0, 1]) {
       const ratio = moved.VK5DEF[axis] / moved.VK3ABC[axis];
-      assert.ok(ratio > 20 && ratio < 28, `axis ${axis}: ${ratio}`);
+      const want = shift.VK5DEF[axis] / shift.VK3ABC[axis];
+      assert.ok(Math.abs(ratio / want - 1) < 0.1, `axis ${axis}: ${ratio}, want ${want}`);
     }
     await page.close();
   });

@@ -19,12 +19,11 @@ const ENTRIES = [
   ['KH6BBB', 'BL11'], ['W6CCC', 'CM87'], ['JA1AAA', 'PM95'], ['G4BBB', 'IO91'],
 ];
 const DATA = exportFile(ENTRIES);
-// Where the page plots each: the middle of its square.
+// Where the page plots each: the middle of its locator's own box.
 function centreOf(grid) {
   const c = gridCorner(grid);
   const half = grid.length >= 6 ? [1.25 / 60, 2.5 / 60] : [0.5, 1];
-  // The file holds two decimals of the corner.
-  return [Number(c.lat.toFixed(2)) + half[0], Number(c.lon.toFixed(2)) + half[1]];
+  return [c.lat + half[0], c.lon + half[1]];
 }
 const HOME = centreOf('QF22MF');
 
