@@ -25,6 +25,8 @@ export function createState() {
     showPaths: true,
     showGrid: false,
     showLong: false, // the long path of the station in the panel
+    // The grey line: shown or not, and the moment (a Date) it is drawn for.
+    greyLine: { on: false, date: null },
     // Who is near: { locator, lat, lon, km, rows: [{ i, km, bearing }] }.
     near: null,
     picking: false, // the next click on the map sets the near list's centre
