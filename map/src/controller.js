@@ -30,13 +30,20 @@ export const NEAR_PROMPT = 'Type a locator (2, 4, 6 or 8 characters) or pick a p
 const PICK_PROMPT = 'Click the map where the list should be measured from (Escape to stop).';
 
 // screen: what the page shows (see screen.js for each call).
-// options: { projectionName, centres, showPaths, timings, now() }
+// options: { projectionName, centres, showPaths, timings, now(), clock }
+// with clock { date(), setTimeout, clearTimeout } for the grey line.
 export function createController(screen, options = {}) {
   const state = createState();
   state.projectionName = options.projectionName || 'world';
   state.centres = options.centres ?? state.centres;
   state.showPaths = options.showPaths ?? state.showPaths;
   const now = options.now || (() => performance.now());
+  const clock = options.clock || {
+    date: () => new Date(),
+    setTimeout: (f, ms) => setTimeout(f, ms),
+    clearTimeout: (t) => clearTimeout(t),
+  };
+  let greyTimer = null;
   const timings = options.timings || {
     parseMs: 0, showMs: 0, pathsMs: 0, traceMs: 0, frameMs: 0, nearMs: 0,
   };
@@ -335,9 +342,30 @@ export function createController(screen, options = {}) {
     refreshInfo();
   }
 
+  // The grey line for `date`, or for now and moved on at each minute.
+  function setGreyLine(on, date = null) {
+    if (greyTimer !== null) clock.clearTimeout(greyTimer);
+    greyTimer = null;
+    state.greyLine = { on: Boolean(on), date: on ? (date || clock.date()) : null };
+    if (on && !date) {
+      const tick = () => {
+        const t = clock.date();
+        greyTimer = clock.setTimeout(() => {
+          state.greyLine = { on: true, date: clock.date() };
+          screen.render(state);
+          tick();
+        }, 60000 - (t.getTime() % 60000) + 50);
+      };
+      tick();
+    }
+    screen.greyLineChoice(state.greyLine.on);
+    screen.render(state);
+  }
+
   return {
     state,
     timings,
+    setGreyLine,
     resize,
     setView,
     setHovered,

@@ -3,6 +3,7 @@
 // controller's own actions.
 
 import { round1, roundBearing } from './geo.js';
+import { greyLine } from './sun.js';
 import { problemText } from './panel.js';
 import { screenProjection } from './projections.js';
 import { refUsable } from './state.js';
@@ -69,6 +70,24 @@ export function createHooks(ctl, { origin, gridLabels }) {
       }));
       const p = ctl.drawnPaths();
       return { short: toPage(p.short), long: toPage(p.long) };
+    },
+    // The day/night terminator for a Date (now when left out) as
+    // [[lat, lon], …], a closed ring; null for a time that is not one.
+    greyLine(date) {
+      try {
+        return greyLine(date === undefined ? new Date() : date);
+      } catch {
+        return null;
+      }
+    },
+    // Shows or hides the grey line; with a date (a Date, ms or an ISO
+    // string), for that time and not moved on.
+    // False, with nothing changed, for a date that is not one.
+    setGreyLine(on, date) {
+      const when = date === undefined ? null : new Date(date);
+      if (when && Number.isNaN(when.getTime())) return false;
+      ctl.setGreyLine(on, when);
+      return true;
     },
     kml() { return ctl.exportText('kml'); },
     gpx() { return ctl.exportText('gpx'); },

@@ -97,6 +97,7 @@ export function attachInput(app) {
   ui.showPaths.addEventListener('change', () => app.setShowPaths(ui.showPaths.checked));
   ui.showLong.addEventListener('change', () => app.setShowLong(ui.showLong.checked));
   ui.showGrid.addEventListener('change', () => app.setShowGrid(ui.showGrid.checked));
+  ui.greyLine.addEventListener('change', () => app.setGreyLine(ui.greyLine.checked));
   ui.projection.addEventListener('change', () => {
     if (!app.setProjection(ui.projection.value)) ui.projection.value = state.projectionName;
   });

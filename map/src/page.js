@@ -24,6 +24,7 @@ const IDS = {
   showPaths: 'show-paths',
   showLong: 'show-long',
   showGrid: 'show-grid',
+  greyLine: 'grey-line',
   projection: 'projection',
   projectionNote: 'projection-note',
   saveKml: 'save-kml',

@@ -3,6 +3,7 @@
 // says; the controller decides.
 
 import { createDotsLayer } from './dots.js';
+import { createGreyLineLayer } from './grey-line-layer.js';
 import { createGridLayer } from './grid-layer.js';
 import {
   createLayers, drawBaseMap, drawNear, drawSelectedPath, markMatches, measure, rebuildSvgMarks, renderSvg,
@@ -25,6 +26,7 @@ export function createScreen(ui, {
   const layers = createLayers(ui);
   const gridLayer = createGridLayer(layers.overlayBack);
   const ringsLayer = createRingsLayer(layers.overlayBack);
+  const greyLayer = createGreyLineLayer(layers.overlayBack);
   const dots = createDotsLayer(ui.dotsCanvas);
   const pathsLayer = createPathsLayer(ui.pathsCanvas, {
     timings,
@@ -39,6 +41,7 @@ export function createScreen(ui, {
     renderSvg(layers, state);
     gridLayer.draw(state);
     ringsLayer.draw(state, gridLayer.labels());
+    greyLayer.draw(state, gridLayer.labels());
     dots.draw(state);
     pathsLayer.follow(state);
     timings.frameMs = performance.now() - t0;
@@ -98,6 +101,9 @@ export function createScreen(ui, {
     nearStatus(text, warn) {
       showNearProblem(ui, warn ? text : '');
       if (!warn) ui.nearStatus.textContent = text;
+    },
+    greyLineChoice(on) {
+      ui.greyLine.checked = on;
     },
     showLong(on) {
       ui.showLong.checked = on;

@@ -81,3 +81,33 @@ test('neighbouring sub-squares measure from their locators, in the near list and
   const north = q.rows.find((r) => ctl.state.plotted[r.i].call === 'VK2N');
   assert.deepEqual([Math.round(north.km * 10) / 10, Math.round(north.bearing)], [4.6, 0]);
 });
+
+test('the grey line moves on at each whole minute until it is turned off; a given time stays', () => {
+  let t = Date.parse('2026-12-16T07:30:30Z');
+  const timers = new Map();
+  let next = 1;
+  const clock = {
+    date: () => new Date(t),
+    setTimeout(f, ms) { timers.set(next, { f, at: t + ms }); return next++; },
+    clearTimeout(id) { timers.delete(id); },
+  };
+  const runDue = (until) => {
+    t = until;
+    for (const [id, { f, at }] of [...timers]) if (at <= t) { timers.delete(id); f(); }
+  };
+  const ctl = createController(stubScreen(), { clock });
+  ctl.setGreyLine(true);
+  assert.equal(ctl.state.greyLine.date.toISOString(), '2026-12-16T07:30:30.000Z');
+  runDue(Date.parse('2026-12-16T07:30:59Z'));
+  assert.equal(ctl.state.greyLine.date.toISOString(), '2026-12-16T07:30:30.000Z');
+  runDue(Date.parse('2026-12-16T07:31:00.100Z'));
+  assert.equal(ctl.state.greyLine.date.toISOString(), '2026-12-16T07:31:00.100Z');
+  runDue(Date.parse('2026-12-16T07:32:00.100Z'));
+  assert.equal(ctl.state.greyLine.date.toISOString(), '2026-12-16T07:32:00.100Z');
+  assert.equal(timers.size, 1);
+  ctl.setGreyLine(false);
+  assert.deepEqual([timers.size, ctl.state.greyLine.on], [0, false]);
+  ctl.setGreyLine(true, new Date('2020-06-20T12:00:00Z'));
+  assert.equal(timers.size, 0);
+  assert.equal(ctl.state.greyLine.date.toISOString(), '2020-06-20T12:00:00.000Z');
+});
