@@ -67,6 +67,9 @@ export function fitBox(box, size, { pad = 40, maxK = 40 } = {}) {
   if (!box) return { ...WORLD };
   const room = (span, screen) => Math.max(1, screen - 2 * pad) / Math.max(1, span);
   const k = Math.min(maxK, Math.max(MIN_K, Math.min(room(box.x1 - box.x0, size.w), room(box.y1 - box.y0, size.h))));
+  // Zoomed right out the whole map fits: centring an off-middle box would
+  // only push a strip of the world off the screen.
+  if (k === MIN_K) return { ...WORLD };
   return clampView({
     k,
     x: size.w / 2 - ((box.x0 + box.x1) / 2) * k,

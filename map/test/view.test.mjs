@@ -89,8 +89,10 @@ test('fitting frames the box, centred, with room to spare, and no box is the who
     assert.ok(near(bx - ax, SIZE.w - 2 * PAD, e) || near(by - ay, SIZE.h - 2 * PAD, e), JSON.stringify({ box, v }));
     assert.ok(near((ax + bx) / 2, SIZE.w / 2, e) && near((ay + by) / 2, SIZE.h / 2, e));
   }
-  // Already most of the world: no zooming out past it.
-  assert.equal(fitBox({ x0: 10, y0: 10, x1: 990, y1: 590 }, SIZE).k, MIN_K);
+  // Already most of the world: no zooming out past it, and none of it
+  // pushed off the screen for a box a little off the middle.
+  assert.deepEqual(fitBox({ x0: 10, y0: 10, x1: 990, y1: 590 }, SIZE), WORLD);
+  assert.deepEqual(fitBox({ x0: 0, y0: 30, x1: 1000, y1: 560 }, SIZE), WORLD);
   // One spot: zoomed in, but only so far.
   assert.equal(fitBox({ x0: 5, y0: 5, x1: 5, y1: 5 }, SIZE).k, 40);
   assert.equal(fitBox({ x0: 500, y0: 300, x1: 500, y1: 300 }, SIZE, { maxK: 12 }).k, 12);
