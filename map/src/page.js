@@ -6,7 +6,10 @@ import { requestedProjection } from './address.js';
 import { createController } from './controller.js';
 import { createHooks } from './hooks.js';
 import { attachInput } from './input.js';
-import { attachFilePicking, readLeftBehind, runScript } from './load.js';
+import {
+  attachFilePicking, dated, readLeftBehind, runScript,
+} from './load.js';
+import { attachPrinting } from './print.js';
 import { saveText } from './save.js';
 import { createScreen } from './screen.js';
 
@@ -120,7 +123,7 @@ export function startPage(win) {
     // A file picked meanwhile wins.
     if (state.loaded) return;
     const result = ran ? readLeftBehind(win) : null;
-    if (result) ctl.setData(result, named ? wanted.path : 'spotdeskdata.js beside this page');
+    if (result) ctl.setData(dated(result), named ? wanted.path : 'spotdeskdata.js beside this page');
     else if (named && !ran) showNoData(`Could not load ${wanted.path}: it is missing or cannot be read. ${PICK}`, true);
     else if (named) showNoData(`${wanted.path} holds no station list. ${PICK}`, true);
     else showNoData('No station list loaded yet: drop spotdeskdata.js on the map, or use "Open file…".', false);
@@ -142,6 +145,10 @@ export function startPage(win) {
 
   attachInput(app);
   attachFilePicking(app);
+  // Printing, "Print chart" and "Save as SVG": the chart of the whole map.
+  const printing = attachPrinting(win, state, saveText);
+  hooks.chartSvg = printing.svgText;
+  hooks.chartMs = printing.buildMs;
   ctl.projectionChoice();
   ctl.resize();
   load();
