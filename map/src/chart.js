@@ -164,7 +164,42 @@ function starPath(x, y, outer, inner) {
   return `${d}Z`;
 }
 
-const text = (x, y, size, body, extra = '') => `<text x="${f1(x)}" y="${f1(y)}" font-size="${size}"${extra}>${xmlText(body)}</text>`;
+// Advance widths of printable ASCII in Helvetica and Helvetica Bold
+// (Arial and Liberation Sans share them), in thousandths of the font size,
+// from the space on; a few others below, anything else taken as wide.
+const WIDTHS = {
+  regular: [278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278, ...Array(10).fill(556),
+    278, 278, 584, 584, 584, 556, 1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,
+    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556, 333, 556, 556, 500, 556, 556, 278,
+    556, 556, 222, 222, 500, 222, 833, 556, 556, 556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334,
+    584],
+  bold: [278, 333, 474, 556, 556, 889, 722, 238, 333, 333, 389, 584, 278, 333, 278, 278, ...Array(10).fill(556),
+    333, 333, 584, 584, 584, 611, 975, 722, 722, 722, 722, 667, 611, 778, 722, 278, 556, 722, 611, 833, 722, 778,
+    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 333, 278, 333, 584, 556, 333, 556, 611, 556, 611, 556, 333,
+    611, 611, 278, 278, 556, 278, 889, 611, 611, 611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389,
+    584],
+};
+
+const OTHER_WIDTHS = { '·': 278, '°': 400, '€': 556 };
+
+// How wide a line of text is drawn, near enough to keep it on the paper.
+export function textWidth(body, size, bold = false) {
+  const table = bold ? WIDTHS.bold : WIDTHS.regular;
+  let w = 0;
+  for (const ch of String(body)) {
+    const code = ch.codePointAt(0);
+    if (code >= 32 && code < 127) w += table[code - 32];
+    else w += OTHER_WIDTHS[ch] || 1000;
+  }
+  return (w * size) / 1000;
+}
+
+// A line of text; one that would run past `room` is squeezed into it.
+function text(x, y, size, body, extra = '', room = Infinity) {
+  const wide = textWidth(body, size, extra.includes('bold')) > room;
+  const squeeze = wide ? ` textLength="${f1(room)}" lengthAdjust="spacingAndGlyphs"` : '';
+  return `<text x="${f1(x)}" y="${f1(y)}" font-size="${size}"${squeeze}${extra}>${xmlText(body)}</text>`;
+}
 
 // Range rings and bearing marks round the disc: exact circles on this map,
 // whose distance from the middle is distance from home.
@@ -298,8 +333,9 @@ export function chartSvg(input) {
   const what = name === 'azimuthal'
     ? 'Centred on home (azimuthal equidistant): distance from the middle is distance from home, direction is the beam heading.'
     : 'World (Natural Earth), turned so that home\'s longitude is in the middle.';
-  parts.push(text(MARGIN, 24, 20, title, ' id="chart-title" font-weight="bold"'));
-  parts.push(text(MARGIN, 46, 12.5, what, ` fill="${INK.muted}"`));
+  const room = width - 2 * MARGIN;
+  parts.push(text(MARGIN, 24, 20, title, ' id="chart-title" font-weight="bold"', room));
+  parts.push(text(MARGIN, 46, 12.5, what, ` fill="${INK.muted}"`, room));
   const footTop = height - FOOT;
   let scale;
   if (name === 'azimuthal' && home) {
@@ -310,7 +346,7 @@ export function chartSvg(input) {
   parts.push(scale);
   parts.push(text(MARGIN, height - 8, 11.5, countsText({
     stations: n, lines, away, home: Boolean(home), showPaths,
-  }), ` fill="${INK.muted}"`));
+  }), ` fill="${INK.muted}"`, room));
   parts.push('</svg>');
   return parts.join('\n');
 }

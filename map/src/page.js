@@ -83,10 +83,23 @@ export function startPage(win) {
   win.quarnelMap = hooks;
   const { state } = ctl;
 
+  // A load can change the header's height (the projection note shows or
+  // hides, and the controls wrap), and so the map's: take the new size at
+  // once and frame the stations in it, not after the resize observer's
+  // pause, when the first view would already be on screen.
+  function setData(result, source) {
+    ctl.setData(result, source);
+    const size = screen.mapSize();
+    if (size.w === state.size.w && size.h === state.size.h) return;
+    ctl.resized();
+    ctl.fitStations();
+  }
+
   // What input.js and load.js drive: the controller's actions, with the
   // form's fields read here.
   const app = {
     ...ctl,
+    setData,
     ui,
     hooks,
     setStatus: (text) => screen.status(text),
@@ -123,7 +136,7 @@ export function startPage(win) {
     // A file picked meanwhile wins.
     if (state.loaded) return;
     const result = ran ? readLeftBehind(win) : null;
-    if (result) ctl.setData(dated(result), named ? wanted.path : 'spotdeskdata.js beside this page');
+    if (result) setData(dated(result), named ? wanted.path : 'spotdeskdata.js beside this page');
     else if (named && !ran) showNoData(`Could not load ${wanted.path}: it is missing or cannot be read. ${PICK}`, true);
     else if (named) showNoData(`${wanted.path} holds no station list. ${PICK}`, true);
     else showNoData('No station list loaded yet: drop spotdeskdata.js on the map, or use "Open file…".', false);

@@ -10,7 +10,8 @@ import { after, test } from 'node:test';
 import { geoPath } from 'd3-geo';
 import { feature } from 'topojson-client';
 import {
-  PATH_STEP_DEG, chartFileName, chartInput, chartLayout, chartSvg, chartTitle, countsText, pathPicks, utcText,
+  PATH_STEP_DEG, chartFileName, chartInput, chartLayout, chartSvg, chartTitle, countsText, pathPicks, textWidth,
+  utcText,
 } from '../src/chart.js';
 import { destination } from '../src/geo.js';
 import { createState } from '../src/state.js';
@@ -110,6 +111,13 @@ test('the title: home, its locator, and the date of the data as far as it is kno
     [null, 'Quarnel map: no station list loaded'],
   ];
   for (const [loaded, want] of cases) assert.equal(chartTitle(loaded), want, JSON.stringify(loaded));
+  // A title too long for the paper is squeezed onto it, a short one left be.
+  const room = chartLayout('azimuthal', MELBOURNE).width - 20;
+  for (const [title, squeezed] of [['W'.repeat(60), true], ['VK3XYZ (QF22MF) · data file of 2026-03-14 09:26 UTC', false]]) {
+    const tag = chartSvg(input({ title })).match(/<text [^>]*id="chart-title"[^>]*>/)[0];
+    assert.equal(tag.includes(`textLength="${room}"`), squeezed, tag);
+  }
+  assert.deepEqual([textWidth('0', 1000), textWidth('W', 10, true), textWidth('i·°', 1000)], [556, 9.44, 900]);
   for (const [ms, want] of [[0, '1970-01-01 00:00 UTC'], [null, null], [undefined, null], [Infinity, null], [8.64e15 + 1, null]]) {
     assert.equal(utcText(ms), want, String(ms));
   }
