@@ -297,7 +297,9 @@ export function chartSvg(input) {
     lines = picks.length;
     away = withPath;
     const d = pathsData(name, centre, projection, home, picks, lats, lons);
-    if (d) parts.push(`<path d="${d}" fill="none" stroke="${INK.path}" stroke-width="0.6" stroke-linejoin="round"/>`);
+    // Finer where there are many, which fan out from home side by side.
+    const weight = lines > 300 ? 0.45 : 0.6;
+    if (d) parts.push(`<path d="${d}" fill="none" stroke="${INK.path}" stroke-width="${weight}" stroke-linejoin="round"/>`);
   }
 
   // Stations: a round dot each, one per spot on paper (a dot on top of an
