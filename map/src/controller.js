@@ -325,6 +325,14 @@ export function createController(screen, options = {}) {
     projectionChoice();
     setNear(null);
     screen.loaded(state, result, source);
+    // What was just shown can change the map's size (a note appears and the
+    // header wraps): take the new size now, or the first view is framed for
+    // the old one until the resize settles.
+    const size = screen.mapSize();
+    if (size.w !== state.size.w || size.h !== state.size.h) {
+      resize();
+      placeAll();
+    }
     // Start on the stations; "Reset view" still shows the world.
     fitStations();
     refreshInfo();

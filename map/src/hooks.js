@@ -9,8 +9,9 @@ import { screenProjection } from './projections.js';
 import { refUsable } from './state.js';
 import { toScreen } from './view.js';
 
-// origin(): the map's top left corner in CSS px from the viewport's.
-export function createHooks(ctl, { origin, gridLabels }) {
+// origin(): the map's top left corner in CSS px from the viewport's;
+// printing: print.js's chart.
+export function createHooks(ctl, { origin, gridLabels, printing }) {
   const { state } = ctl;
   const hooks = {
     ready: false,
@@ -92,6 +93,9 @@ export function createHooks(ctl, { origin, gridLabels }) {
     kml() { return ctl.exportText('kml'); },
     gpx() { return ctl.exportText('gpx'); },
     gridLabels,
+    // The text "Save as SVG" would write now, and how long it took to build.
+    chartSvg: printing.svgText,
+    chartMs: printing.buildMs,
     // Called whenever what the fields above say may have changed.
     publish() {
       hooks.stations = state.plotted.length;

@@ -21,6 +21,14 @@ export function runScript(src) {
   });
 }
 
+// A list as the page keeps it (state.loaded), with what is known of its
+// date: the file's own (File.lastModified, for a picked or dropped file;
+// null for a file run as a script, whose date the page cannot read) and
+// when it was loaded, both in ms since 1970.
+export function dated(result, fileModified = null, loadedAt = Date.now()) {
+  return { ...result, fileModified, loadedAt };
+}
+
 // What spotdeskdata.js left behind when it ran, or null.
 export function readLeftBehind(win) {
   if (!Object.prototype.hasOwnProperty.call(win, 'r')) return null;
@@ -42,7 +50,7 @@ export function loadFile(app, file) {
       const t0 = performance.now();
       const result = parseSpotdeskBytes(new Uint8Array(reader.result));
       app.hooks.timings.parseMs = performance.now() - t0;
-      app.setData(result, `the file ${file.name}`);
+      app.setData(dated(result, file.lastModified), `the file ${file.name}`);
     } catch (err) {
       app.setStatus(`Could not show ${file.name}: ${err && err.message}`);
       app.hooks.ready = true;

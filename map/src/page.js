@@ -6,7 +6,10 @@ import { requestedFocus, requestedProjection } from './address.js';
 import { createController } from './controller.js';
 import { createHooks } from './hooks.js';
 import { attachInput } from './input.js';
-import { attachFilePicking, readLeftBehind, runScript } from './load.js';
+import {
+  attachFilePicking, dated, readLeftBehind, runScript,
+} from './load.js';
+import { attachPrinting } from './print.js';
 import { saveText } from './save.js';
 import { createScreen } from './screen.js';
 
@@ -72,12 +75,15 @@ export function startPage(win) {
     showPaths: ui.showPaths.checked,
     timings,
   });
+  // Printing, "Print chart" and "Save as SVG": the chart of the whole map.
+  const printing = attachPrinting(win, ctl.state, saveText);
   hooks = createHooks(ctl, {
     origin() {
       const rect = ui.map.getBoundingClientRect();
       return { x: rect.left, y: rect.top };
     },
     gridLabels: screen.gridLabels,
+    printing,
   });
   win.quarnelMap = hooks;
   const { state } = ctl;
@@ -136,7 +142,7 @@ export function startPage(win) {
     if (state.loaded) return;
     const result = ran ? readLeftBehind(win) : null;
     if (result) {
-      ctl.setData(result, named ? wanted.path : 'spotdeskdata.js beside this page');
+      ctl.setData(dated(result), named ? wanted.path : 'spotdeskdata.js beside this page');
       showFocus(requestedFocus(win.location.search, win.location.hash));
     } else if (named && !ran) showNoData(`Could not load ${wanted.path}: it is missing or cannot be read. ${PICK}`, true);
     else if (named) showNoData(`${wanted.path} holds no station list. ${PICK}`, true);

@@ -308,7 +308,7 @@ describe('the map to work from', () => {
     await page.press('#near-locator', 'Enter');
     const named = [
       ['combobox', 'Map'], ['checkbox', 'Long path'], ['checkbox', 'Maidenhead grid'], ['button', 'Save as KML'],
-      ['button', 'Save as GPX'], ['textbox', 'Locator'], ['spinbutton', 'Radius, km'], ['button', 'List'],
+      ['button', 'Save as GPX'], ['button', 'Save as SVG'], ['button', 'Print chart'], ['textbox', 'Locator'], ['spinbutton', 'Radius, km'], ['button', 'List'],
       ['button', 'Pick on map'], ['button', 'Clear'],
     ];
     const ids = [];
@@ -393,8 +393,10 @@ describe('the map to work from', () => {
     await page.fill('#near-locator', 'QF22');
     await page.press('#near-locator', 'Enter');
     await page.emulateMedia({ media: 'print' });
-    for (const sel of ['header .controls', '#near-form']) assert.equal(await page.locator(sel).isVisible(), false, sel);
-    for (const sel of ['#map', 'aside', '#near-list', '#status']) assert.equal(await page.locator(sel).isVisible(), true, sel);
+    // On paper only the chart (print.test.mjs looks at it closely).
+    for (const sel of ['header .controls', '#near-form', '#map', 'aside']) assert.equal(await page.locator(sel).isVisible(), false, sel);
+    await page.waitForSelector('#print-chart #chart-title');
+    assert.equal(await page.locator('#print-chart').isVisible(), true);
     await shot(page, 'tools-print.png');
     await page.close();
   });
