@@ -24,6 +24,7 @@ export function createState() {
     centres: false, // plot square centres rather than south-west corners
     showPaths: true,
     showGrid: false,
+    units: 'km', // 'km' | 'mi': what the range rings and scale bar count in
     showLong: false, // the long path of the station in the panel
     // Who is near: { locator, lat, lon, km, rows: [{ i, km, bearing }] }.
     near: null,
