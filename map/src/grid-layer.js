@@ -1,28 +1,12 @@
 // The Maidenhead grid over the map: lines and labels, worked out afresh for
 // each view in screen px (the labels keep their size; which boxes are in
-// view changes as the map moves). What to draw comes from grid.js.
+// view changes as the map moves). What to draw comes from grid-plan.js.
 
-import { geoPath } from 'd3-geo';
-import {
-  LABEL_FONT_PX, cellsIn, gridLevels, gridLines, placeLabels, visibleRange,
-} from './grid.js';
-import { invertOnGlobe, screenProjection } from './projections.js';
+import { LABEL_FONT_PX } from './grid.js';
+import { planGrid } from './grid-plan.js';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 const CLASS = { 2: 'grid-field', 4: 'grid-square', 6: 'grid-sub' };
-
-// Screen px per degree of latitude at the middle of the view, and the
-// cosine of the latitude there.
-function scaleAtMiddle(p, size) {
-  const ll = invertOnGlobe(p, size.w / 2, size.h / 2);
-  if (ll) {
-    const lat = Math.max(-89, Math.min(89, ll[1]));
-    const a = p([ll[0], lat - 0.5]);
-    const b = p([ll[0], lat + 0.5]);
-    if (a && b) return { ppd: Math.hypot(a[0] - b[0], a[1] - b[1]), cos: Math.cos((lat * Math.PI) / 180) };
-  }
-  return { ppd: (p.scale() * Math.PI) / 180, cos: 1 };
-}
 
 export function createGridLayer(parent) {
   const group = document.createElementNS(SVG_NS, 'g');
@@ -41,35 +25,17 @@ export function createGridLayer(parent) {
   let shown = []; // labels on the map now, for the hook and tests
 
   function draw(state) {
-    group.setAttribute('visibility', state.showGrid && state.projection ? 'visible' : 'hidden');
-    if (!state.showGrid || !state.projection) {
+    const plan = planGrid(state);
+    group.setAttribute('visibility', plan ? 'visible' : 'hidden');
+    if (!plan) {
       shown = [];
       return;
     }
-    const { size } = state;
-    const p = screenProjection(state.projection, state.view, size);
-    const range = visibleRange((x, y) => invertOnGlobe(p, x, y), size.w, size.h);
-    const scale = scaleAtMiddle(p, size);
-    const levels = gridLevels(scale.ppd, scale.cos);
-    const path = geoPath(p);
     for (const chars of [2, 4, 6]) {
-      const want = range && levels.lines.includes(chars);
-      const d = want ? path({ type: 'MultiLineString', coordinates: gridLines(chars, range) }) : null;
-      if (d) lines[chars].setAttribute('d', d);
+      if (plan.lines[chars]) lines[chars].setAttribute('d', plan.lines[chars]);
       else lines[chars].removeAttribute('d');
     }
-    // The finest level that has boxes to label; nearest the middle first,
-    // so that where labels would crowd, those the eye is on stay.
-    let cells = [];
-    for (let chars = levels.labels; range && chars >= 2 && !cells.length; chars -= 2) cells = cellsIn(chars, range);
-    const items = [];
-    for (const c of cells) {
-      const s = p([c.lon, c.lat]);
-      if (!s || invertOnGlobe(p, s[0], s[1]) === null) continue;
-      items.push({ x: s[0], y: s[1], text: c.label, d: (s[0] - size.w / 2) ** 2 + (s[1] - size.h / 2) ** 2 });
-    }
-    items.sort((a, b) => a.d - b.d);
-    shown = placeLabels(items, size.w, size.h);
+    shown = plan.labels;
     const frag = document.createDocumentFragment();
     for (const l of shown) {
       const t = document.createElementNS(SVG_NS, 'text');

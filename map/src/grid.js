@@ -5,7 +5,11 @@
 import { LEVELS, locatorAt } from './maidenhead.js';
 
 export const LABEL_FONT_PX = 11;
-const LABEL_H = 14;
+export const LABEL_H = 14;
+// A label sits this far inside its box's corner, and keeps this far from
+// a dot at the box's middle (a station plotted there).
+export const LABEL_INSET = 3;
+export const DOT_CLEAR = 4;
 // Closer than this on screen, lines are a smear.
 const LINE_MIN_PX = 6;
 // More boxes than this in view means the level is too fine to be useful.
@@ -15,10 +19,30 @@ export function labelWidth(text) {
   return text.length * 7.5 + 6;
 }
 
+// The box a label centred on (x, y) takes.
+export function labelBox({ x, y, text }) {
+  const hw = labelWidth(text) / 2;
+  return {
+    x0: x - hw, x1: x + hw, y0: y - LABEL_H / 2, y1: y + LABEL_H / 2,
+  };
+}
+
+// Whether a w x h px box has room for its label just inside a corner with
+// a dot at its middle left clear: the label fits, and either the box is
+// tall enough for the label to sit above or below the dot, or wide enough
+// for it to sit beside it.
+export function cornerRoom(w, h, chars) {
+  const lw = labelWidth('X'.repeat(chars));
+  const fits = w >= lw + 2 * LABEL_INSET && h >= LABEL_H + 2 * LABEL_INSET;
+  const clear = w / 2 >= LABEL_INSET + lw + DOT_CLEAR || h / 2 >= LABEL_INSET + LABEL_H + DOT_CLEAR;
+  return fits && clear;
+}
+
 // From how many screen px one degree of latitude takes near the middle of
 // the view (and the cosine of the latitude there, for the width): which
 // levels get lines, and the one level whose boxes get labels (the finest
-// whose labels fit inside a box). Fields always get both.
+// whose labels fit in a corner clear of the box's middle). Fields always
+// get both.
 export function gridLevels(pxPerDeg, cosLat) {
   const c = Math.max(0.15, cosLat);
   const lines = [];
@@ -28,9 +52,36 @@ export function gridLevels(pxPerDeg, cosLat) {
     const w = dLon * pxPerDeg * c;
     const h = dLat * pxPerDeg;
     if (chars === 2 || Math.min(w, h) >= LINE_MIN_PX) lines.push(chars);
-    if (w >= labelWidth('X'.repeat(chars)) + 4 && h >= LABEL_H + 4) labels = chars;
+    if (cornerRoom(w, h, chars)) labels = chars;
   }
   return { lines, labels };
+}
+
+// Where a box's label may go, best first: just inside each corner (north-
+// west, north-east, south-west, south-east), pushed in towards the box's
+// middle, so that whatever is plotted at the middle stays in sight. The
+// corners and middle are screen points ([x, y], or null when off the map),
+// so a box the projection turns or shears is handled alike. With `view`
+// ({ x0, y0, x1, y1 }), a corner out of view brings its label in to the
+// view's edge, as far as the box reaches, so that a box bigger than the
+// view still shows its name.
+export function cornerSpots(corners, middle, text, view = null) {
+  const hw = labelWidth(text) / 2 + LABEL_INSET;
+  const hh = LABEL_H / 2 + LABEL_INSET;
+  const seen = corners.filter(Boolean);
+  const xs = seen.map((s) => s[0]);
+  const ys = seen.map((s) => s[1]);
+  // The part of the box in view, as far as the label's middle may go.
+  const x0 = view ? Math.max(Math.min(...xs), view.x0) + hw : -Infinity;
+  const x1 = view ? Math.min(Math.max(...xs), view.x1) - hw : Infinity;
+  const y0 = view ? Math.max(Math.min(...ys), view.y0) + hh : -Infinity;
+  const y1 = view ? Math.min(Math.max(...ys), view.y1) - hh : Infinity;
+  const within = (v, a, b) => (a <= b ? Math.min(b, Math.max(a, v)) : v);
+  return seen.map((c) => {
+    const sx = middle[0] >= c[0] ? 1 : -1;
+    const sy = middle[1] >= c[1] ? 1 : -1;
+    return { x: within(c[0] + sx * hw, x0, x1), y: within(c[1] + sy * hh, y0, y1) };
+  });
 }
 
 // The smaller of two spans over the same longitudes, counted from -180 and
@@ -96,16 +147,21 @@ function cellSpan(chars, range) {
   return { dLon, dLat, i0, i1, j0, j1 };
 }
 
-// The level's boxes in the range: { label, lat, lon } at each centre.
+// The level's boxes in the range: { label, lat, lon } at each centre, and
+// halfLat, halfLon to the edges.
 export function cellsIn(chars, range) {
   const s = cellSpan(chars, range);
   if (!s) return [];
   const out = [];
+  const halfLat = s.dLat / 2;
+  const halfLon = s.dLon / 2;
   for (let j = s.j0; j < s.j1; j += 1) {
     const lat = -90 + (j + 0.5) * s.dLat;
     for (let i = s.i0; i < s.i1; i += 1) {
       const lon = -180 + (i + 0.5) * s.dLon;
-      out.push({ label: locatorAt(lat, lon, chars), lat, lon });
+      out.push({
+        label: locatorAt(lat, lon, chars), lat, lon, halfLat, halfLon,
+      });
     }
   }
   return out;
@@ -144,38 +200,78 @@ export function gridLines(chars, range) {
 }
 
 // Labels { x, y, text } centred on screen points: those inside w x h whose
-// boxes touch no label kept before them, in the order given.
-export function placeLabels(items, w, h, gap = 3) {
+// boxes touch no label kept before them, in the order given. Options:
+// `taken`, boxes { x0, y0, x1, y1 } already on the map; `avoid`, circles
+// { x, y, r } no label may cover (marks that must stay in sight); `gap`
+// between labels. An item with `at: [{ x, y }, ...]` is tried at each of
+// those spots in turn, kept at the first that works; the later spots are
+// for getting round the marks and the taken boxes, so one that would
+// touch a label kept before it is left out there and then (moving it on
+// would only crowd the next box's label).
+export function placeLabels(items, w, h, { gap = 3, taken = [], avoid = [] } = {}) {
+  // Buckets of 64 px; anything off the view goes to the ring of buckets
+  // round it, so that far-off marks cost no more than near ones.
   const CELL = 64;
-  const cols = Math.ceil(w / CELL) + 3;
-  const buckets = new Map();
-  const kept = [];
+  const cols = Math.ceil(w / CELL);
+  const rows = Math.ceil(h / CELL);
+  const col = (x) => Math.max(-1, Math.min(cols, Math.floor(x / CELL)));
+  const row = (y) => Math.max(-1, Math.min(rows, Math.floor(y / CELL)));
+  const buckets = (b) => {
+    const out = [];
+    for (let r = row(b.y0 - gap); r <= row(b.y1 + gap); r += 1) {
+      for (let c = col(b.x0 - gap); c <= col(b.x1 + gap); c += 1) out.push((r + 1) * (cols + 2) + c + 1);
+    }
+    return out;
+  };
+  const add = (map, b, thing) => {
+    for (const k of buckets(b)) {
+      if (!map.has(k)) map.set(k, []);
+      map.get(k).push(thing);
+    }
+  };
+  const boxes = new Map();
+  const circles = new Map();
+  for (const b of taken) add(boxes, b, b);
+  for (const a of avoid) {
+    add(circles, {
+      x0: a.x - a.r, x1: a.x + a.r, y0: a.y - a.r, y1: a.y + a.r,
+    }, a);
+  }
   const overlaps = (a, b) => a.x0 < b.x1 + gap && b.x0 < a.x1 + gap && a.y0 < b.y1 + gap && b.y0 < a.y1 + gap;
+  const covers = (b, a) => {
+    const dx = Math.max(b.x0 - a.x, 0, a.x - b.x1);
+    const dy = Math.max(b.y0 - a.y, 0, a.y - b.y1);
+    return dx * dx + dy * dy < a.r * a.r;
+  };
+  const takenSet = new Set(taken);
+  // 'ok', 'label' (touches a label kept here) or 'blocked' (off the view,
+  // over a mark or a taken box).
+  const fits = (box) => {
+    if (!(box.x0 >= 0 && box.y0 >= 0 && box.x1 <= w && box.y1 <= h)) return 'blocked';
+    let why = 'ok';
+    for (const k of buckets(box)) {
+      for (const a of circles.get(k) || []) if (covers(box, a)) return 'blocked';
+      for (const other of boxes.get(k) || []) {
+        if (!overlaps(box, other)) continue;
+        if (takenSet.has(other)) return 'blocked';
+        why = 'label';
+      }
+    }
+    return why;
+  };
+  const kept = [];
   for (const item of items) {
-    const hw = labelWidth(item.text) / 2;
-    const box = { x0: item.x - hw, x1: item.x + hw, y0: item.y - LABEL_H / 2, y1: item.y + LABEL_H / 2 };
-    if (!(box.x0 >= 0 && box.y0 >= 0 && box.x1 <= w && box.y1 <= h)) continue;
-    const c0 = Math.floor((box.x0 - gap) / CELL);
-    const c1 = Math.floor((box.x1 + gap) / CELL);
-    const r0 = Math.floor((box.y0 - gap) / CELL);
-    const r1 = Math.floor((box.y1 + gap) / CELL);
-    let clash = false;
-    for (let r = r0; r <= r1 && !clash; r += 1) {
-      for (let c = c0; c <= c1 && !clash; c += 1) {
-        for (const other of buckets.get((r + 1) * cols + c + 1) || []) {
-          if (overlaps(box, other)) { clash = true; break; }
-        }
-      }
+    for (const spot of item.at || [item]) {
+      const placed = item.at ? { ...item, x: spot.x, y: spot.y } : item;
+      const box = labelBox(placed);
+      const why = fits(box);
+      if (why === 'label') break;
+      if (why !== 'ok') continue;
+      add(boxes, box, box);
+      if (item.at) delete placed.at;
+      kept.push(placed);
+      break;
     }
-    if (clash) continue;
-    for (let r = r0; r <= r1; r += 1) {
-      for (let c = c0; c <= c1; c += 1) {
-        const key = (r + 1) * cols + c + 1;
-        if (!buckets.has(key)) buckets.set(key, []);
-        buckets.get(key).push(box);
-      }
-    }
-    kept.push(item);
   }
   return kept;
 }

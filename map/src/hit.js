@@ -86,3 +86,25 @@ export function sameSpot(grid, i) {
   }
   return n;
 }
+
+// Whether any station lies within the screen box { x0, y0, x1, y1 }
+// widened by `pad` screen px (a dot's radius).
+export function anyInBox(grid, view, box, pad = 0) {
+  if (!grid || !grid.xs.length) return false;
+  const [bx0, by0] = toPlane(view, box.x0 - pad, box.y0 - pad);
+  const [bx1, by1] = toPlane(view, box.x1 + pad, box.y1 + pad);
+  const { xs, ys } = grid;
+  // Clamped as buildHitGrid clamps: stations off the plane sit in its edge cells.
+  const at = (v, n) => Math.min(n - 1, Math.max(0, Math.floor(v / grid.cell)));
+  const [c0, c1, r0, r1] = [at(bx0, grid.cols), at(bx1, grid.cols), at(by0, grid.rows), at(by1, grid.rows)];
+  for (let cy = r0; cy <= r1; cy += 1) {
+    for (let cx = c0; cx <= c1; cx += 1) {
+      const cell = cy * grid.cols + cx;
+      for (let j = grid.starts[cell]; j < grid.starts[cell + 1]; j += 1) {
+        const i = grid.items[j];
+        if (xs[i] >= bx0 && xs[i] <= bx1 && ys[i] >= by0 && ys[i] <= by1) return true;
+      }
+    }
+  }
+  return false;
+}

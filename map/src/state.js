@@ -24,6 +24,7 @@ export function createState() {
     centres: false, // plot square centres rather than south-west corners
     showPaths: true,
     showGrid: false,
+    units: 'km', // 'km' | 'mi': what the range rings and scale bar count in
     showLong: false, // the long path of the station in the panel
     // The grey line: shown or not, and the moment (a Date) it is drawn for.
     greyLine: { on: false, date: null },

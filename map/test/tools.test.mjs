@@ -56,6 +56,17 @@ async function gridLabels(page) {
   }));
 }
 
+// A label sits in the north-west quarter of its box, off the box's middle
+// (north-west corner and middle given as [lat, lon]).
+async function assertNorthWest(page, label, northWest, middle, where) {
+  const box = await mapBox(page);
+  const [cx, cy] = (await hook(page, 'project', ...northWest)).map((v, i) => v - (i ? box.y : box.x));
+  const [mx, my] = (await hook(page, 'project', ...middle)).map((v, i) => v - (i ? box.y : box.x));
+  assert.ok(label.x > cx && label.x < mx && label.y > cy && label.y < my, `${where}: ${label.text} at ${label.x},${label.y}`);
+  const [x0, y0, x1, y1] = label.b;
+  assert.ok(mx < x0 || mx > x1 || my < y0 || my > y1, `${where}: ${label.text} over its middle`);
+}
+
 function assertNoOverlap(labels) {
   for (let i = 0; i < labels.length; i += 1) {
     for (let j = i + 1; j < labels.length; j += 1) {
@@ -87,7 +98,7 @@ describe('the map to work from', () => {
       const want = vectorDistanceBearing(...HOME, ...centreOf(grid)).bearing;
       assert.ok(angleDiff(onScreen, want) <= 1, `${call}: on screen ${onScreen}, bearing ${want}`);
     }
-    assert.ok((await page.$$eval('.ring-labels text', (ts) => ts.map((t) => t.textContent))).includes('1000 km'));
+    assert.ok((await page.$$eval('.ring-labels text', (ts) => ts.map((t) => t.textContent))).includes('5000 km'));
     assert.deepEqual(await page.$$eval('.ring-labels text.bearing-label', (ts) => ts.map((t) => t.textContent)),
       ['0°', '30°', '60°', '90°', '120°', '150°', '180°', '210°', '240°', '270°', '300°', '330°']);
     await page.click('#reset');
@@ -131,25 +142,22 @@ describe('the map to work from', () => {
       await hook(page, 'setProjection', projection);
       await page.click('#reset');
       let labels = await gridLabels(page);
-      const qf = labels.find((l) => l.text === 'QF');
-      assert.ok(qf, `${projection}: ${labels.map((l) => l.text)}`);
-      const [x, y] = await hook(page, 'project', -35, 150);
-      const box = await mapBox(page);
-      assert.ok(Math.hypot(qf.x + box.x - x, qf.y + box.y - y) < 3, `${projection}: QF at ${qf.x},${qf.y}`);
+      const re = labels.find((l) => l.text === 'RE');
+      assert.ok(re, `${projection}: ${labels.map((l) => l.text)}`);
+      // Round home on the other map a field is smaller than its label.
+      if (projection === 'world') await assertNorthWest(page, re, [-40, 160], [-45, 170], projection);
       // Either side of the date line, east of home, on the map turned to it.
       if (projection === 'world') {
-        const re = labels.find((l) => l.text === 'RE');
         const ae = labels.find((l) => l.text === 'AE');
         assert.ok(re && ae && ae.x > re.x && Math.abs(ae.y - re.y) < 2, projection);
       }
       assertNoOverlap(labels);
       await shot(page, `tools-grid-${projection}.png`);
-      await zoomAt(page, -33.5, 151, 20);
+      await zoomAt(page, -33.5, 151, 30);
       labels = await gridLabels(page);
       const qf56 = labels.find((l) => l.text === 'QF56');
       assert.ok(qf56, `${projection}: ${labels.map((l) => l.text)}`);
-      const [x2, y2] = await hook(page, 'project', -33.5, 151);
-      assert.ok(Math.hypot(qf56.x + box.x - x2, qf56.y + box.y - y2) < 3);
+      await assertNorthWest(page, qf56, [-33, 150], [-33.5, 151], projection);
       assert.ok(!labels.some((l) => l.text.length === 2), 'squares replace fields');
       assertNoOverlap(labels);
       await shot(page, `tools-grid-${projection}-QF56.png`);

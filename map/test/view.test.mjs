@@ -1,7 +1,9 @@
 // Pan/zoom sums, hit testing and placing, straight from Node.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { buildHitGrid, hitTest, sameSpot } from '../src/hit.js';
+import {
+  anyInBox, buildHitGrid, hitTest, sameSpot,
+} from '../src/hit.js';
 import { placeReference, placeStations, plotLatLon } from '../src/place.js';
 import {
   MAX_K, MIN_K, WORLD, boundsOf, centreOn, clampView, fitAround, fitBox, indicesInView, panBy, toPlane, toScreen,
@@ -239,4 +241,28 @@ test('the stations in view are those on screen, edges included', () => {
   // Zoomed 2x on the plane's corner: (0, 0) to (250, 150) fills 500 x 300.
   assert.deepEqual(indicesInView(xs, ys, { k: 2, x: 0, y: 0 }, { w: 500, h: 300 }), [0, 1, 2]);
   assert.deepEqual(indicesInView(xs, ys, { k: 1, x: 0, y: 0 }, { w: 500, h: 300 }), [0, 1, 2, 3, 4]);
+});
+
+test('whether any station is under a box on screen, at the view and within a dot of it', () => {
+  // Stations on a 1000 x 600 plane, one off it (kept in an edge cell).
+  const xs = Float32Array.from([100, 500, 990, 1200]);
+  const ys = Float32Array.from([100, 300, 590, 300]);
+  const grid = buildHitGrid(xs, ys, SIZE.w, SIZE.h);
+  const box = (x0, y0, x1, y1) => ({
+    x0, y0, x1, y1,
+  });
+  const cases = [
+    // view, screen box, reach, any
+    [WORLD, box(90, 90, 110, 110), 0, true],
+    [WORLD, box(101, 101, 120, 120), 0, false],
+    [WORLD, box(101, 101, 120, 120), 2, true], // within a dot's reach
+    [{ k: 4, x: -1600, y: -900 }, box(390, 290, 410, 310), 0, true], // (500, 300) zoomed in
+    [{ k: 4, x: -1600, y: -900 }, box(420, 290, 440, 310), 0, false],
+    [WORLD, box(1190, 290, 1210, 310), 0, true], // off the plane
+    [WORLD, box(600, 50, 900, 250), 0, false],
+  ];
+  for (const [view, b, pad, want] of cases) {
+    assert.equal(anyInBox(grid, view, b, pad), want, JSON.stringify({ view, b, pad }));
+  }
+  assert.equal(anyInBox(null, WORLD, box(0, 0, 1000, 600)), false);
 });
