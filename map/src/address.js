@@ -15,13 +15,30 @@ export function requestedProjection(search, hash) {
   return PROJECTIONS.includes(given) ? given : 'world';
 }
 
-// The fragment with the projection set, every other part of it kept as it
+// The fragment with `key` set to `value`, every other part of it kept as it
 // was written (the data file's address is not decoded and encoded again).
-// The world map, the default, leaves no parameter.
-export function hashWithProjection(hash, name) {
-  const parts = (hash || '').replace(/^#/, '').split('&').filter((p) => p !== '' && !/^proj(=|$)/.test(p));
-  if (name !== 'world') parts.push(`proj=${encodeURIComponent(name)}`);
+// The default value leaves no parameter.
+export function hashWithParam(hash, key, value, byDefault) {
+  const own = new RegExp(`^${key}(=|$)`);
+  const parts = (hash || '').replace(/^#/, '').split('&').filter((p) => p !== '' && !own.test(p));
+  if (value !== byDefault) parts.push(`${key}=${encodeURIComponent(value)}`);
   return parts.length ? `#${parts.join('&')}` : '';
+}
+
+export function hashWithProjection(hash, name) {
+  return hashWithParam(hash, 'proj', name, 'world');
+}
+
+// units=mi for miles on the scale, in the panel and the near list; as proj,
+// from the fragment or the query, any case, km otherwise.
+export function requestedUnits(search, hash) {
+  const params = [hash || '', search || ''].map((t) => new URLSearchParams(t.replace(/^[?#]/, '')));
+  const given = params.find((p) => p.has('units'));
+  return given && given.get('units').trim().toLowerCase() === 'mi' ? 'mi' : 'km';
+}
+
+export function hashWithUnits(hash, units) {
+  return hashWithParam(hash, 'units', units, 'km');
 }
 
 // What the address asks the page to show once the list is loaded:

@@ -10,6 +10,7 @@ import { traceArc } from './arcs.js';
 import { xmlText } from './export.js';
 import { EARTH_RADIUS_KM, destination } from './geo.js';
 import { referenceLatLon } from './place.js';
+import { kmPerUnit, ringLabel, unitsOf } from './scale.js';
 import { makeProjection, seamOf } from './projections.js';
 import { refUsable } from './state.js';
 
@@ -20,9 +21,10 @@ const FOOT = 46; // the scale and the counts
 const RIM_ROOM = 30; // bearing marks and their labels outside the disc
 const SPHERE = { type: 'Sphere' };
 const RIM_KM = Math.PI * EARTH_RADIUS_KM;
-const RING_KM = 1000;
-// The round ones only: the first rings crowd round home and its stations.
-const RING_LABELS = [5000, 10000, 15000];
+// Rings a thousand of the chosen unit apart; every fifth bold and labelled
+// (the first rings crowd round home and its stations).
+const RING_STEP = 1000;
+const RING_LABEL_EVERY = 5;
 // One path per this much of bearing, to the farthest station that way: a
 // great circle from home to a nearer station on the same bearing is part
 // of the farther one's, so the lines still reach every station (within
@@ -203,14 +205,17 @@ function text(x, y, size, body, extra = '', room = Infinity) {
 
 // Range rings and bearing marks round the disc: exact circles on this map,
 // whose distance from the middle is distance from home.
-function azimuthalScale(layout, home) {
+function azimuthalScale(layout, home, units) {
   const { projection, box } = layout;
   const [cx, cy] = projection([home.lon, home.lat]);
   const radius = box.w / 2;
+  const stepKm = RING_STEP * kmPerUnit(units);
   const out = [];
-  for (let km = RING_KM; km < RIM_KM; km += RING_KM) {
-    const bold = km % 5000 === 0;
-    out.push(`<circle cx="${f1(cx)}" cy="${f1(cy)}" r="${f1((radius * km) / RIM_KM)}" fill="none"`
+  const rings = [];
+  for (let n = 1; n * stepKm < RIM_KM; n += 1) {
+    const bold = n % RING_LABEL_EVERY === 0;
+    if (bold) rings.push(n);
+    out.push(`<circle cx="${f1(cx)}" cy="${f1(cy)}" r="${f1((radius * n * stepKm) / RIM_KM)}" fill="none"`
       + ` stroke="${bold ? INK.ringsBold : INK.rings}" stroke-width="${bold ? 0.8 : 0.5}"/>`);
   }
   let ticks = '';
@@ -227,25 +232,25 @@ function azimuthalScale(layout, home) {
   out.push(`<path d="${ticks}" fill="none" stroke="${INK.edge}" stroke-width="0.8"/>`);
   // Distances along the south-east, away from the bearing labels.
   const halo = ` stroke="${INK.paper}" stroke-width="3" stroke-linejoin="round" paint-order="stroke" fill="${INK.ringsBold}"`;
-  for (const km of RING_LABELS) {
-    const [lat, lon] = destination(home.lat, home.lon, 135, km);
+  for (const n of rings) {
+    const [lat, lon] = destination(home.lat, home.lon, 135, n * stepKm);
     const [x, y] = projection([lon, lat]);
-    labels.push(text(x, y, 11, `${km} km`, ` text-anchor="middle" dy="0.35em"${halo}`));
+    labels.push(text(x, y, 11, ringLabel(n, RING_STEP, units), ` text-anchor="middle" dy="0.35em"${halo}`));
   }
   return { drawn: out.join(''), labels: labels.join('') };
 }
 
 // A bar along the equator, where the world map's scale is given: a round
-// number of km a fifth of the map wide or so.
-function worldScale(layout, top) {
+// length a fifth of the map wide or so.
+function worldScale(layout, top, units) {
   const y = top + 19;
   const { projection, box } = layout;
   const [lon] = projection.invert([box.x + box.w / 2, box.y + box.h / 2]);
   const a = projection([lon - 5, 0]);
   const b = projection([lon + 5, 0]);
-  const perKm = Math.hypot(b[0] - a[0], b[1] - a[1]) / ((10 * Math.PI * EARTH_RADIUS_KM) / 180);
-  const km = [1000, 2000, 2500, 5000, 10000].find((k) => k * perKm >= box.w / 6) || 10000;
-  const len = km * perKm;
+  const perUnit = (Math.hypot(b[0] - a[0], b[1] - a[1]) / ((10 * Math.PI * EARTH_RADIUS_KM) / 180)) * kmPerUnit(units);
+  const km = [1000, 2000, 2500, 5000, 10000].find((k) => k * perUnit >= box.w / 6) || 10000;
+  const len = km * perUnit;
   const x0 = box.x;
   const x1 = x0 + len;
   const tick = (x) => `M${f1(x)},${f1(y - 4)}V${f1(y + 4)}`;
@@ -253,7 +258,7 @@ function worldScale(layout, top) {
     `<path d="M${f1(x0)},${f1(y)}H${f1(x1)}${tick(x0)}${tick(x0 + len / 2)}${tick(x1)}" fill="none" stroke="${INK.text}" stroke-width="1.2"/>`,
     text(x0, y - 7, 11, '0', ' text-anchor="middle"'),
     text(x0 + len / 2, y - 7, 11, `${km / 2}`, ' text-anchor="middle"'),
-    text(x1, y - 7, 11, `${km} km`, ' text-anchor="middle"'),
+    text(x1, y - 7, 11, `${km} ${unitsOf(units)}`, ' text-anchor="middle"'),
     text(x1 + 36, y + 4, 11.5, 'along the equator; the scale grows towards the poles.', ` fill="${INK.muted}"`),
   ].join('');
 }
@@ -263,10 +268,11 @@ function worldScale(layout, top) {
 //   name: 'world' | 'azimuthal'; centre: { lat, lon } or null (the map's
 //   middle, as the page uses it); land: GeoJSON of the coastlines;
 //   home: { lat, lon } or null (where home is plotted, with a position);
-//   lats, lons: the stations as plotted; showPaths; title: chartTitle().
+//   lats, lons: the stations as plotted; showPaths; title: chartTitle();
+//   units: 'km' or 'mi' for the scale (km when left out).
 export function chartSvg(input) {
   const {
-    name, centre, land, home, lats, lons, showPaths, title,
+    name, centre, land, home, lats, lons, showPaths, title, units = 'km',
   } = input;
   const layout = chartLayout(name, centre);
   const { width, height, box, projection } = layout;
@@ -283,7 +289,7 @@ export function chartSvg(input) {
   ];
   let rimLabels = '';
   if (name === 'azimuthal' && home) {
-    const scale = azimuthalScale(layout, home);
+    const scale = azimuthalScale(layout, home, units);
     parts.push(scale.drawn);
     rimLabels = scale.labels;
   }
@@ -341,9 +347,9 @@ export function chartSvg(input) {
   const footTop = height - FOOT;
   let scale;
   if (name === 'azimuthal' && home) {
-    scale = text(MARGIN, footTop + 18, 11.5, 'Rings every 1000 km from home; bearings in degrees from true north.', ` fill="${INK.muted}"`);
+    scale = text(MARGIN, footTop + 18, 11.5, `Rings every ${RING_STEP} ${unitsOf(units)} from home; bearings in degrees from true north.`, ` fill="${INK.muted}"`);
   } else {
-    scale = worldScale(layout, footTop);
+    scale = worldScale(layout, footTop, units);
   }
   parts.push(scale);
   parts.push(text(MARGIN, height - 8, 11.5, countsText({
@@ -383,6 +389,7 @@ export function chartInput(state, land) {
     lons: state.lons,
     showPaths: state.showPaths,
     title: chartTitle(state.loaded),
+    units: state.units,
   };
 }
 

@@ -2,7 +2,7 @@
 // goes through `screen` (screen.js on the page, stubs in the Node tests),
 // so the rules here run without a browser.
 
-import { hashWithProjection } from './address.js';
+import { hashWithProjection, hashWithUnits } from './address.js';
 import { geoCircle } from 'd3-geo';
 import { toGpx, toKml } from './export.js';
 import {
@@ -16,6 +16,7 @@ import { placeReference, placeStations, referenceLatLon } from './place.js';
 import {
   PROJECTIONS, invertOnGlobe, makeProjection, screenProjection, seamOf,
 } from './projections.js';
+import { unitsOf } from './scale.js';
 import { findMatches, matchCountText } from './search.js';
 import { selectedPolylines } from './selected-path.js';
 import { createState, refUsable } from './state.js';
@@ -30,11 +31,12 @@ export const NEAR_PROMPT = 'Type a locator (2, 4, 6 or 8 characters) or pick a p
 const PICK_PROMPT = 'Click the map where the list should be measured from (Escape to stop).';
 
 // screen: what the page shows (see screen.js for each call).
-// options: { projectionName, centres, showPaths, timings, now(), clock }
+// options: { projectionName, units, centres, showPaths, timings, now(), clock }
 // with clock { date(), setTimeout, clearTimeout } for the grey line.
 export function createController(screen, options = {}) {
   const state = createState();
   state.projectionName = options.projectionName || 'world';
+  state.units = options.units || state.units;
   state.centres = options.centres ?? state.centres;
   state.showPaths = options.showPaths ?? state.showPaths;
   const now = options.now || (() => performance.now());
@@ -350,6 +352,19 @@ export function createController(screen, options = {}) {
     refreshInfo();
   }
 
+  // Distances to read (scale, panel, near list) in km or miles; kept in
+  // the address like the map.
+  function setUnits(units, { fromAddress = false } = {}) {
+    const u = unitsOf(units);
+    if (!fromAddress) screen.rewriteHash((hash) => hashWithUnits(hash, u));
+    screen.unitsChoice(u);
+    if (u === state.units) return;
+    state.units = u;
+    refreshInfo();
+    if (state.near) screen.near(state, state.near.rows.map((r) => r.i));
+    screen.render(state);
+  }
+
   // The grey line for `date`, or for now and moved on at each minute.
   function setGreyLine(on, date = null) {
     if (greyTimer !== null) clock.clearTimeout(greyTimer);
@@ -374,6 +389,7 @@ export function createController(screen, options = {}) {
     state,
     timings,
     setGreyLine,
+    setUnits,
     resize,
     setView,
     setHovered,

@@ -101,6 +101,7 @@ export function attachInput(app) {
   ui.projection.addEventListener('change', () => {
     if (!app.setProjection(ui.projection.value)) ui.projection.value = state.projectionName;
   });
+  ui.units.addEventListener('change', () => app.setUnits(ui.units.value));
   ui.saveKml.addEventListener('click', () => app.save('kml'));
   ui.saveGpx.addEventListener('click', () => app.save('gpx'));
   ui.nearForm.addEventListener('submit', (ev) => {

@@ -3,12 +3,13 @@
 // that selects the station.
 
 import { bearingText } from './panel.js';
+import { distanceText } from './scale.js';
 
 // So many rows are plenty to read; the files saved hold them all.
 export const ROWS_SHOWN = 200;
 
-export function nearRowText(call, grid, km, bearing) {
-  const where = km > 0 ? `${km.toFixed(1)} km at ${bearingText(bearing)}°` : '0.0 km, on the centre';
+export function nearRowText(call, grid, km, bearing, units = 'km') {
+  const where = km > 0 ? `${distanceText(km, units)} at ${bearingText(bearing)}°` : `${distanceText(0, units)}, on the centre`;
   return `${call || '(no callsign)'}, ${grid || '(no locator)'}: ${where}`;
 }
 
@@ -38,7 +39,7 @@ export function showNear(ui, state, onPick) {
     const b = document.createElement('button');
     b.type = 'button';
     b.dataset.i = String(i);
-    b.textContent = nearRowText(e.call, e.grid, km, bearing);
+    b.textContent = nearRowText(e.call, e.grid, km, bearing, state.units);
     b.addEventListener('click', () => onPick(i));
     li.appendChild(b);
     frag.appendChild(li);

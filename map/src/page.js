@@ -2,7 +2,7 @@
 // hook, the input and the first load.
 
 import { requestedData } from './data-url.js';
-import { requestedFocus, requestedProjection } from './address.js';
+import { requestedFocus, requestedProjection, requestedUnits } from './address.js';
 import { createController } from './controller.js';
 import { createHooks } from './hooks.js';
 import { attachInput } from './input.js';
@@ -30,6 +30,7 @@ const IDS = {
   greyLine: 'grey-line',
   projection: 'projection',
   projectionNote: 'projection-note',
+  units: 'units',
   saveKml: 'save-kml',
   saveGpx: 'save-gpx',
   nearForm: 'near-form',
@@ -71,6 +72,7 @@ export function startPage(win) {
   });
   ctl = createController(screen, {
     projectionName: requestedProjection(win.location.search, win.location.hash),
+    units: requestedUnits(win.location.search, win.location.hash),
     centres: !ui.corners.checked,
     showPaths: ui.showPaths.checked,
     timings,
@@ -162,6 +164,7 @@ export function startPage(win) {
     }
     const wantedProjection = requestedProjection(win.location.search, win.location.hash);
     if (!ctl.setProjection(wantedProjection, { fromAddress: true })) ctl.projectionChoice();
+    ctl.setUnits(requestedUnits(win.location.search, win.location.hash), { fromAddress: true });
     const focus = requestedFocus(win.location.search, win.location.hash);
     if (state.loaded && JSON.stringify(focus) !== JSON.stringify(requestedFocus(old.search, old.hash))) showFocus(focus);
   });
@@ -169,6 +172,7 @@ export function startPage(win) {
   attachInput(app);
   attachFilePicking(app);
   ctl.projectionChoice();
+  screen.unitsChoice(state.units);
   ctl.resize();
   load();
 }

@@ -5,6 +5,7 @@
 import { roundBearing, shortAndLong } from './geo.js';
 import { sameSpot } from './hit.js';
 import { plotLatLon } from './place.js';
+import { distanceText } from './scale.js';
 import { refUsable } from './state.js';
 
 const MAX_PROBLEMS_SHOWN = 200;
@@ -36,10 +37,10 @@ export function stationDetails(state, i) {
   if (i !== -2 && refUsable(state)) {
     const { ref } = state;
     const p = shortAndLong(ref.lat, ref.lon, lat, lon);
-    distance = `${p ? p.short.km.toFixed(1) : '0.0'} km`;
+    distance = distanceText(p ? p.short.km : 0, state.units);
     if (p) {
       bearing = `${bearingText(p.short.bearing)}°`;
-      longDistance = `${p.long.km.toFixed(1)} km`;
+      longDistance = distanceText(p.long.km, state.units);
       longBearing = `${bearingText(p.long.bearing)}°`;
     }
   }

@@ -22,7 +22,7 @@ export function attachPrinting(win, state, saveText) {
 
   function build() {
     const key = {
-      loaded: state.loaded, lats: state.lats, name: state.projectionName, showPaths: state.showPaths,
+      loaded: state.loaded, lats: state.lats, name: state.projectionName, showPaths: state.showPaths, units: state.units,
     };
     if (built && Object.keys(key).every((k) => key[k] === built.key[k])) return built.text;
     if (!land) land = feature(landTopology, landTopology.objects.land);

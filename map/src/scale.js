@@ -23,6 +23,11 @@ export function kmPerUnit(units) {
   return unitsOf(units) === 'mi' ? KM_PER_MILE : 1;
 }
 
+// A distance for reading, to a tenth of the unit: "4.6 km", "2.9 mi".
+export function distanceText(km, units = 'km') {
+  return `${(km / kmPerUnit(units)).toFixed(1)} ${unitsOf(units)}`;
+}
+
 // The ring step (in the unit) for pxPerKm on screen: the finest on the
 // ladder at least RING_PX.min apart. The ladder is 1-2-5, so that step is
 // also at most 2.5 times that, inside RING_PX.max. Zoomed out past the

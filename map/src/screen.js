@@ -15,6 +15,7 @@ import {
 } from './panel.js';
 import { createPathsLayer } from './paths-canvas.js';
 import { createRingsLayer } from './rings-layer.js';
+import { createScaleBarLayer } from './scale-bar-layer.js';
 import { pathsWanted, refUsable } from './state.js';
 
 // ui: the page's elements; timings: where drawing times are noted;
@@ -27,6 +28,7 @@ export function createScreen(ui, {
   const gridLayer = createGridLayer(layers.overlayBack);
   const ringsLayer = createRingsLayer(layers.overlayBack);
   const greyLayer = createGreyLineLayer(layers.overlayBack);
+  const scaleBarLayer = createScaleBarLayer(layers.overlayBack);
   const dots = createDotsLayer(ui.dotsCanvas);
   const pathsLayer = createPathsLayer(ui.pathsCanvas, {
     timings,
@@ -42,6 +44,7 @@ export function createScreen(ui, {
     gridLayer.draw(state);
     ringsLayer.draw(state, gridLayer.labels());
     greyLayer.draw(state, gridLayer.labels());
+    scaleBarLayer.draw(state);
     dots.draw(state);
     pathsLayer.follow(state);
     timings.frameMs = performance.now() - t0;
@@ -101,6 +104,9 @@ export function createScreen(ui, {
     nearStatus(text, warn) {
       showNearProblem(ui, warn ? text : '');
       if (!warn) ui.nearStatus.textContent = text;
+    },
+    unitsChoice(units) {
+      ui.units.value = units;
     },
     greyLineChoice(on) {
       ui.greyLine.checked = on;

@@ -1,7 +1,9 @@
 // Which station list the page's own address asks for, from Node.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { hashWithProjection, requestedFocus, requestedProjection } from '../src/address.js';
+import {
+  hashWithProjection, hashWithUnits, requestedFocus, requestedProjection, requestedUnits,
+} from '../src/address.js';
 import { displayPath, requestedData } from '../src/data-url.js';
 
 const q = (fileUrl) => `?data=${encodeURIComponent(fileUrl)}`;
@@ -106,5 +108,25 @@ test('select= and near=&km= are read from the fragment first, near and km from o
   ];
   for (const [search, hash, wanted] of cases) {
     assert.deepEqual(requestedFocus(search, hash), wanted, `${search} ${hash}`);
+  }
+});
+
+test('miles in the address: read like proj, written beside it, km leaving no parameter', () => {
+  const data = q('file:///home/ham/spotdeskdata.js').slice(1);
+  const reads = [
+    ['', '', 'km'], ['', '#units=mi', 'mi'], ['?units=MI', '', 'mi'], ['?units=mi', '#units=km', 'km'],
+    ['', '#units=miles', 'km'], ['', '#units', 'km'],
+  ];
+  for (const [search, hash, want] of reads) assert.equal(requestedUnits(search, hash), want, `${search} ${hash}`);
+  const writes = [
+    [`#${data}&proj=azimuthal`, 'mi', `#${data}&proj=azimuthal&units=mi`],
+    [`#units=mi&${data}&unitsx=1`, 'km', `#${data}&unitsx=1`],
+  ];
+  for (const [before, units, after] of writes) {
+    const got = hashWithUnits(before, units);
+    assert.equal(got, after, `${before} ${units}`);
+    assert.deepEqual(requestedData('', got), requestedData('', before));
+    assert.equal(requestedProjection('', got), requestedProjection('', before));
+    assert.equal(requestedUnits('', got), units);
   }
 });

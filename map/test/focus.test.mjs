@@ -113,3 +113,43 @@ describe('what the address and the hook ask the page to show', () => {
     await bad.page.close();
   });
 });
+
+describe('km or miles', () => {
+  const chrome = chromiumForSuite();
+
+  test('units=mi reaches the panel, the near list, the scale and the chart; km again leaves no parameter', T, async () => {
+    // Made here: the suite above removes the folders made so far when it ends.
+    const data = dataFolder({ 'spotdeskdata.js': exportFile(ENTRIES) });
+    const dir = pageFolder();
+    const { page, errors } = await openPage(chrome.browser, dir, {
+      suffix: `${dataSuffix(join(data, 'spotdeskdata.js'), '#')}&units=mi&near=QF56OD&km=10&select=VK2NTH`,
+    });
+    await frames(page);
+    assert.equal(await page.inputValue('#units'), 'mi');
+    // 4.63 km due north is 2.9 mi.
+    assert.equal(await page.textContent('[data-field="distance"]'), '2.9 mi');
+    assert.match(await page.textContent('#near-list'), /VK2NTH, QF56OE: 2\.9 mi at 0\.0°/);
+    const bar = async () => page.textContent('.scale-bar text');
+    const zoomedOut = await bar();
+    assert.match(zoomedOut, /^\d+ mi$/);
+    await page.click('#reset');
+    await frames(page);
+    // The bar follows the zoom: right out, it is a longer round length.
+    assert.ok(Number.parseFloat(await bar()) > Number.parseFloat(zoomedOut), `${await bar()} after ${zoomedOut}`);
+    assert.match(await hook(page, 'chartSvg'), /\d+ mi</);
+    await hook(page, 'setProjection', 'azimuthal');
+    await frames(page);
+    const rings = await page.$$eval('.ring-labels text', (ts) => ts.map((t) => t.textContent).filter((t) => / (km|mi)$/.test(t)));
+    assert.ok(rings.length > 0 && rings.every((t) => t.endsWith(' mi')), rings.join(', '));
+    assert.match(await hook(page, 'chartSvg'), /Rings every 1000 mi/);
+    await page.selectOption('#units', 'km');
+    assert.equal(await page.textContent('[data-field="distance"]'), '4.6 km');
+    assert.match(await page.textContent('#near-list'), /VK2NTH, QF56OE: 4\.6 km at 0\.0°/);
+    const hash = await page.evaluate(() => window.location.hash);
+    assert.ok(!/units=/.test(hash) && /proj=azimuthal/.test(hash) && /data=/.test(hash), hash);
+    await page.selectOption('#units', 'mi');
+    assert.match(await page.evaluate(() => window.location.hash), /&units=mi$/);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});

@@ -149,8 +149,9 @@ describe('scale and labels', () => {
       const rings = await assertScaleInView(page, where);
       assert.deepEqual(rings.slice(0, 3), [5000, 10000, 15000], where);
       const labels = await labelsDrawn(page);
-      assert.ok(labels.filter((l) => l.kind === 'grid').length > 100, where);
       await shot(page, `labels-azimuthal-${where}.png`);
+      const grid = labels.filter((l) => l.kind === 'grid').length;
+      assert.ok(grid > 100, `${where}: ${grid} grid labels`);
       assert.deepEqual(errors, []);
       await page.close();
     }

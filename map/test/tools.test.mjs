@@ -315,7 +315,8 @@ describe('the map to work from', () => {
     await page.fill('#near-locator', 'QF22');
     await page.press('#near-locator', 'Enter');
     const named = [
-      ['combobox', 'Map'], ['checkbox', 'Long path'], ['checkbox', 'Maidenhead grid'], ['button', 'Save as KML'],
+      ['combobox', 'Map'], ['combobox', 'Distances'], ['checkbox', 'Long path'], ['checkbox', 'Maidenhead grid'],
+      ['checkbox', 'Grey line'], ['button', 'Save as KML'],
       ['button', 'Save as GPX'], ['button', 'Save as SVG'], ['button', 'Print chart'], ['textbox', 'Locator'], ['spinbutton', 'Radius, km'], ['button', 'List'],
       ['button', 'Pick on map'], ['button', 'Clear'],
     ];
