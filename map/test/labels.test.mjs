@@ -114,14 +114,19 @@ describe('scale and labels', () => {
     await page.close();
   });
 
+  // The whole map centred on home, the grid on, in a window of that size.
+  async function azimuthalWithGrid(width, height) {
+    const opened = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': exportFile(ENTRIES) }), { width, height });
+    await hook(opened.page, 'setProjection', 'azimuthal');
+    await opened.page.check('#show-grid');
+    await opened.page.click('#reset');
+    return opened;
+  }
+
   test('centred on home, zoomed in 8 times: rings at a finer step, bearings round the view', T, async (t) => {
     for (const [width, height] of [[800, 600], [1280, 760]]) {
       const where = `${width}x${height}`;
-      const { page, errors } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': exportFile(ENTRIES) }),
-        { width, height });
-      await hook(page, 'setProjection', 'azimuthal');
-      await page.check('#show-grid');
-      await page.click('#reset');
+      const { page, errors } = await azimuthalWithGrid(width, height);
       await zoomAt(page, HOME, 8);
       const rings = await assertScaleInView(page, `${where} at 8x`);
       assert.ok(rings[0] <= 1000, `${where}: ${rings}`);
@@ -141,11 +146,7 @@ describe('scale and labels', () => {
   test('the whole map centred on home in a small window: "0°" clear of "HO", ring labels kept with the grid on', T, async () => {
     for (const [width, height] of [[800, 600], [1024, 700]]) {
       const where = `${width}x${height}`;
-      const { page, errors } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': exportFile(ENTRIES) }),
-        { width, height });
-      await hook(page, 'setProjection', 'azimuthal');
-      await page.check('#show-grid');
-      await page.click('#reset');
+      const { page, errors } = await azimuthalWithGrid(width, height);
       const rings = await assertScaleInView(page, where);
       assert.deepEqual(rings.slice(0, 3), [5000, 10000, 15000], where);
       const labels = await labelsDrawn(page);
