@@ -162,9 +162,15 @@ export function paintCover(px32, cover, list, t, rgb) {
   const sb = (rgb >>> 16) & 255;
   for (let j = 0; j < t; j += 1) {
     const p = list[j];
-    const a = cover[p] / 255;
+    const c = cover[p];
     cover[p] = 0;
     const d = px32[p];
+    // Nothing under it, as for most of a shade: the colour as it is.
+    if (d === 0) {
+      px32[p] = ((c << 24) | rgb) >>> 0;
+      continue;
+    }
+    const a = c / 255;
     const da = (d >>> 24) / 255;
     const keep = da * (1 - a);
     const oa = a + keep;
