@@ -72,15 +72,17 @@ async function makeNearList(page, locator, km) {
     document.getElementById('near-form').requestSubmit();
     const t1 = performance.now();
     const shown = await p.frames(2);
+    const { nearMs, frameMs } = window.quarnelMap.timings;
     // Room for a late paint to show up as a gap.
     await p.frames(3);
     p.stop();
     const worst = p.worst(t0);
     return {
-      listed: window.quarnelMap.near(loc, radius).length,
+      listed: Number(/^(\d+) stations/.exec(document.getElementById('near-status').textContent)[1]),
       submitMs: t1 - t0,
       shownMs: shown - t0,
-      nearMs: window.quarnelMap.timings.nearMs,
+      nearMs,
+      frameMs,
       ...worst,
     };
   }, [locator, km]);
@@ -141,8 +143,9 @@ function summary(label, run) {
 }
 
 function listSummary(label, r) {
-  return `${label}: ${r.listed} listed; query ${f1(r.nearMs)} ms, submit handler ${f0(r.submitMs)} ms, `
-    + `to the second frame ${f0(r.shownMs)} ms, longest rAF gap ${f0(r.gapMs)} ms, longest long task ${f0(r.longtaskMs)} ms`;
+  return `${label}: ${r.listed} listed; submit handler ${f0(r.submitMs)} ms (the query ${f1(r.nearMs)} ms, `
+    + `the rest marking and listing), first render() after ${f1(r.frameMs)} ms, to the second frame ${f0(r.shownMs)} ms; `
+    + `longest rAF gap ${f0(r.gapMs)} ms, longest long task ${f0(r.longtaskMs)} ms`;
 }
 
 describe('drawing speed, printed', () => {
