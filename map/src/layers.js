@@ -2,7 +2,9 @@
 // coastlines, SVG paths and SVG dots move together; the overlay's screen
 // group holds marks that keep their size (the reference star, the rings);
 // under both, the overlay's back group holds the grid and the range rings,
-// which are worked out in screen px for each view.
+// which are worked out in screen px for each view. Small lists' dots have
+// an SVG of their own above the paths canvas (#marks), so that paths drawn
+// there stay under them.
 
 import { geoCircle, geoGraticule10, geoPath } from 'd3-geo';
 import { feature } from 'topojson-client';
@@ -10,6 +12,7 @@ import landTopology from 'world-atlas/land-110m.json';
 import { arcPathData } from './arcs.js';
 import { svgMarkStyle } from './dots.js';
 import { EARTH_RADIUS_KM } from './geo.js';
+import { pathsAsSvg } from './paths-canvas.js';
 import { plotLatLon } from './place.js';
 import { pathsWanted, refUsable } from './state.js';
 import { toScreen } from './view.js';
@@ -36,6 +39,9 @@ function starPath(outer, inner) {
 
 export function createLayers(ui) {
   const baseZoom = svg('g', { id: 'zoom' }, ui.base);
+  const marks = svg('svg', { id: 'marks', 'aria-hidden': 'true' });
+  ui.map.insertBefore(marks, ui.dotsCanvas);
+  const marksZoom = svg('g', {}, marks);
   const overlayBack = svg('g', {}, ui.overlay);
   const overlayZoom = svg('g', {}, ui.overlay);
   const overlayScreen = svg('g', {}, ui.overlay);
@@ -47,7 +53,9 @@ export function createLayers(ui) {
     land: svg('path', { class: 'land' }, baseZoom),
     edge: svg('path', { class: 'sphere-edge' }, baseZoom),
     paths: svg('path', { class: 'paths' }, baseZoom),
-    stations: svg('g', { class: 'stations' }, baseZoom),
+    marks,
+    marksZoom,
+    stations: svg('g', { class: 'stations' }, marksZoom),
     stationNodes: [],
     overlayBack,
     overlayZoom,
@@ -71,7 +79,8 @@ export function measure(ui) {
     h: Math.max(150, Math.round(rect.height)),
     dpr: window.devicePixelRatio || 1,
   };
-  for (const s of [ui.base, ui.overlay]) {
+  for (const s of [ui.base, ui.overlay, ui.map.querySelector('#marks')]) {
+    if (!s) continue;
     s.setAttribute('width', size.w);
     s.setAttribute('height', size.h);
   }
@@ -93,7 +102,8 @@ export function drawBaseMap(layers, projection) {
 }
 
 // SVG marks for small lists: one circle per station, which scripts and
-// tests can count and inspect, and all paths as one SVG path.
+// tests can count and inspect, and for the smallest all paths as one SVG
+// path (more go to the paths canvas, see paths-canvas.js).
 export function rebuildSvgMarks(layers, state) {
   const { plotted, xs, ys, ref } = state;
   layers.stations.replaceChildren();
@@ -101,10 +111,10 @@ export function rebuildSvgMarks(layers, state) {
   layers.paths.removeAttribute('d');
   if (state.mode === 'svg') {
     const look = svgMarkStyle(plotted.length);
-    const base = layers.ui.base;
-    base.style.setProperty('--dot-r', `${look.r.toFixed(2)}px`);
+    const { base } = layers.ui;
+    layers.marks.style.setProperty('--dot-r', `${look.r.toFixed(2)}px`);
     base.style.setProperty('--path-opacity', look.pathOpacity.toFixed(3));
-    base.classList.toggle('crowded', look.crowded);
+    layers.marks.classList.toggle('crowded', look.crowded);
     const frag = document.createDocumentFragment();
     for (let i = 0; i < plotted.length; i += 1) {
       const c = svg('circle', {
@@ -114,7 +124,7 @@ export function rebuildSvgMarks(layers, state) {
       layers.stationNodes.push(c);
     }
     layers.stations.appendChild(frag);
-    if (refUsable(state)) {
+    if (refUsable(state) && pathsAsSvg(state)) {
       const a = [ref.lon, ref.lat];
       const arcs = plotted.map((e) => [a, plotLatLon(e, state.centres).reverse()]);
       layers.paths.setAttribute('d', arcPathData(arcs, state.projection, { maxStep: 1, seam: state.seam }));
@@ -189,8 +199,9 @@ export function renderSvg(layers, state) {
   const t = `translate(${view.x},${view.y}) scale(${view.k})`;
   layers.baseZoom.setAttribute('transform', t);
   layers.overlayZoom.setAttribute('transform', t);
+  layers.marksZoom.setAttribute('transform', t);
   if (view.k !== layers.lastK) {
-    layers.ui.base.style.setProperty('--k', String(view.k));
+    layers.marks.style.setProperty('--k', String(view.k));
     layers.lastK = view.k;
   }
   if (layers.referenceMark) {
