@@ -60,7 +60,11 @@ export function createLayers(ui) {
     overlayBack,
     overlayZoom,
     nearCircle: svg('path', { class: 'near-circle' }, overlayZoom),
+    // Under each path a wider one in the map's own colour, so the path
+    // stands clear of the fan of paths and the dots behind it.
+    longHalo: svg('path', { class: 'long-path-halo' }, overlayZoom),
     longPath: svg('path', { class: 'long-path' }, overlayZoom),
+    selectedHalo: svg('path', { class: 'selected-path-halo' }, overlayZoom),
     selectedPath: svg('path', { class: 'selected-path' }, overlayZoom),
     overlayScreen,
     nearMark: svg('path', { class: 'near-mark', d: 'M-7,0H7M0,-7V7', visibility: 'hidden' }, overlayScreen),
@@ -167,12 +171,17 @@ export function drawSelectedPath(layers, state, i) {
     const { ref } = state;
     const arc = [[[ref.lon, ref.lat], plotLatLon(state.plotted[i], state.centres).reverse()]];
     const options = { maxStep: 0.5, seam: state.seam };
-    layers.selectedPath.setAttribute('d', arcPathData(arc, state.projection, options));
-    if (state.showLong) layers.longPath.setAttribute('d', arcPathData(arc, state.projection, { ...options, long: true }));
-    else layers.longPath.removeAttribute('d');
+    const short = arcPathData(arc, state.projection, options);
+    const long = state.showLong ? arcPathData(arc, state.projection, { ...options, long: true }) : null;
+    for (const [node, d] of [[layers.selectedPath, short], [layers.selectedHalo, short],
+      [layers.longPath, long], [layers.longHalo, long]]) {
+      if (d) node.setAttribute('d', d);
+      else node.removeAttribute('d');
+    }
   } else {
-    layers.selectedPath.removeAttribute('d');
-    layers.longPath.removeAttribute('d');
+    for (const node of [layers.selectedPath, layers.selectedHalo, layers.longPath, layers.longHalo]) {
+      node.removeAttribute('d');
+    }
   }
 }
 
