@@ -7,9 +7,8 @@
 // there stay under them.
 
 import { geoCircle, geoGraticule10, geoPath } from 'd3-geo';
-import { feature } from 'topojson-client';
-import landTopology from 'world-atlas/land-110m.json';
 import { arcPathData } from './arcs.js';
+import { createCoastlines } from './coast.js';
 import { svgMarkStyle } from './dots.js';
 import { EARTH_RADIUS_KM } from './geo.js';
 import { pathsAsSvg } from './paths-canvas.js';
@@ -18,7 +17,6 @@ import { pathsWanted, refUsable } from './state.js';
 import { toScreen } from './view.js';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
-const land = feature(landTopology, landTopology.objects.land);
 
 function svg(tag, attrs = {}, parent = null) {
   const node = document.createElementNS(SVG_NS, tag);
@@ -45,12 +43,17 @@ export function createLayers(ui) {
   const overlayBack = svg('g', {}, ui.overlay);
   const overlayZoom = svg('g', {}, ui.overlay);
   const overlayScreen = svg('g', {}, ui.overlay);
+  const ocean = svg('path', { class: 'ocean' }, baseZoom);
+  const graticule = svg('path', { class: 'graticule' }, baseZoom);
+  const land = svg('path', { class: 'land' }, baseZoom);
+  const landFine = svg('path', { class: 'land-fine', display: 'none' }, baseZoom);
   return {
     ui,
     baseZoom,
-    ocean: svg('path', { class: 'ocean' }, baseZoom),
-    graticule: svg('path', { class: 'graticule' }, baseZoom),
-    land: svg('path', { class: 'land' }, baseZoom),
+    ocean,
+    graticule,
+    land,
+    coast: createCoastlines(land, landFine),
     edge: svg('path', { class: 'sphere-edge' }, baseZoom),
     paths: svg('path', { class: 'paths' }, baseZoom),
     marks,
@@ -101,7 +104,7 @@ export function drawBaseMap(layers, projection) {
   const path = geoPath(projection);
   layers.ocean.setAttribute('d', path({ type: 'Sphere' }));
   layers.graticule.setAttribute('d', path(geoGraticule10()));
-  layers.land.setAttribute('d', path(land));
+  layers.coast.setProjection(projection);
   layers.edge.setAttribute('d', path({ type: 'Sphere' }));
 }
 
@@ -213,6 +216,7 @@ export function renderSvg(layers, state) {
     layers.marks.style.setProperty('--k', String(view.k));
     layers.lastK = view.k;
   }
+  layers.coast.follow(view.k);
   if (layers.referenceMark) {
     const [sx, sy] = screenOf(state, -2);
     layers.referenceMark.setAttribute('transform', `translate(${sx},${sy})`);

@@ -345,6 +345,42 @@ describe('map page', () => {
     await page.close();
   });
 
+  test('coastlines: 110 m for the world, 50 m zoomed in, decoded only once wanted', T, async (t) => {
+    const { page, errors } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': STATIONS }));
+    const coast = () => page.evaluate(() => {
+      const [coarse, fine] = ['.land', '.land-fine'].map((s) => document.querySelector(s));
+      const points = (el) => (el.getAttribute('d') || '').split(/[ML]/).length - 1;
+      return {
+        shown: getComputedStyle(fine).display !== 'none' ? 'fine' : getComputedStyle(coarse).display !== 'none' ? 'coarse' : 'none',
+        coarse: points(coarse),
+        fine: points(fine),
+        decoded: performance.getEntriesByName('quarnel:coast-50m').map((e) => e.detail),
+      };
+    });
+    await page.click('#reset');
+    await page.focus('#map');
+    const world = await coast();
+    assert.deepEqual([world.shown, world.fine, world.decoded], ['coarse', 0, []]);
+    assert.ok(world.coarse > 1000);
+    await page.keyboard.press('+');
+    await page.keyboard.press('+');
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('.land-fine')).display !== 'none');
+    const zoomed = await coast();
+    assert.equal(zoomed.shown, 'fine');
+    assert.ok(zoomed.fine > 8 * zoomed.coarse, JSON.stringify(zoomed));
+    assert.equal(zoomed.decoded.length, 1);
+    const d = zoomed.decoded[0];
+    t.diagnostic(`50 m coastlines: first decoded in ${d.slices} slices, ${d.mainThreadMs.toFixed(0)} ms of main thread `
+      + `(JSON.parse ${d.parseMs.toFixed(0)}, topojson ${d.featureMs.toFixed(0)}, geoPath ${d.pathMs.toFixed(0)}), `
+      + `${zoomed.fine} points against ${zoomed.coarse}`);
+    await page.keyboard.press('-');
+    await page.keyboard.press('-');
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    assert.equal((await coast()).shown, 'coarse');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   test('1,500 stations: SVG circles, their paths on the canvas beneath them', T, async () => {
     const { page, errors } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': exportFile(crowdEntries(1500)) }));
     assert.equal(await page.evaluate(() => window.quarnelMap.mode), 'svg');
