@@ -186,6 +186,25 @@ describe('drawing speed, printed', () => {
     await page.close();
   });
 
+  test('opening the page with no list: how soon it is ready', T, async (t) => {
+    const dir = pageFolder();
+    const runs = [];
+    for (let i = 0; i < 5; i += 1) {
+      const page = await chrome.browser.newPage({ viewport: { width: 1280, height: 760 } });
+      await page.goto(pathToFileURL(join(dir, 'index.html')).href);
+      await page.waitForFunction(() => window.quarnelMap && window.quarnelMap.ready);
+      runs.push(await page.evaluate(() => {
+        const nav = performance.getEntriesByType('navigation')[0];
+        return { interactive: nav.domInteractive, loaded: nav.domContentLoadedEventEnd, size: nav.decodedBodySize };
+      }));
+      await page.close();
+    }
+    const best = (key) => Math.min(...runs.map((r) => r[key]));
+    t.diagnostic(`empty page (${(runs[0].size / 1024).toFixed(0)} KiB): DOM interactive ${f0(best('interactive'))} ms, `
+      + `DOMContentLoaded done ${f0(best('loaded'))} ms (best of ${runs.length})`);
+    assert.ok(runs[0].size > 0);
+  });
+
   test('1,500 stations as SVG with paths: zoom and pan', T, async (t) => {
     const { page, errors } = await open(1_500);
     assert.equal(await page.evaluate(() => window.quarnelMap.mode), 'svg');
