@@ -10,7 +10,7 @@ import { traceArc } from './arcs.js';
 import { plotLatLon } from './place.js';
 import { pathsWanted } from './state.js';
 
-const BATCH = 500;
+const BATCH = 250;
 export const SVG_PATHS_UPTO = 300;
 
 // Whether a list's paths are one SVG path (layers.js) rather than drawn
@@ -93,6 +93,7 @@ export function createPathsLayer(canvas, { timings, onComplete }) {
   let drawnView = null; // { k, x, y, w, h } of the drawing on show
   let staging = null;
   let busy = false; // a drawing is asked for or under way
+  let batch = BATCH; // paths per stroke, kept to a few ms of painting
 
   function reset() {
     geom = null;
@@ -134,9 +135,11 @@ export function createPathsLayer(canvas, { timings, onComplete }) {
     staging.height = canvas.height;
     const ctx = staging.getContext('2d');
     ctx.setTransform(size.dpr * view.k, 0, 0, size.dpr * view.k, size.dpr * view.x, size.dpr * view.y);
-    // Under a device pixel wide: the thin-stroke route is several times
-    // faster than a true stroke (see traceArc's `phase` for its one quirk).
-    ctx.lineWidth = 0.9 / view.k;
+    // Under a device pixel wide, whatever the pixel ratio: the thin-stroke
+    // route is several times faster than a true stroke (see traceArc's
+    // `phase` for its one quirk), and at 1.8 device px a batch of paths
+    // took seconds to fill on a pixel ratio of 2.
+    ctx.lineWidth = 0.9 / (view.k * size.dpr);
     ctx.lineJoin = 'round';
     // Fainter the more there are, so the coastlines still show through.
     // Not much fainter than 0.05: 8-bit blending of very faint strokes drifts
@@ -159,12 +162,13 @@ export function createPathsLayer(canvas, { timings, onComplete }) {
       if (mine !== job) return;
       const until = performance.now() + 12;
       while (next < n && performance.now() < until) {
-        const end = Math.min(n, next + BATCH);
+        const t0 = performance.now();
+        const end = Math.min(n, next + batch);
         if (g.done < end) {
-          const t0 = performance.now();
           traceSome(g, end, entries, ref, projection, centres, seam, maxStep);
           timings.traceMs += performance.now() - t0;
         }
+        const t1 = performance.now();
         ctx.beginPath();
         for (let i = next; i < end; i += 1) {
           const b = i * 4;
@@ -178,7 +182,15 @@ export function createPathsLayer(canvas, { timings, onComplete }) {
           }
         }
         ctx.stroke();
+        // Paint now, inside this slice's time: a canvas keeps its strokes to
+        // paint later, and a drawing's worth at once stalled the page.
+        ctx.getImageData(0, 0, 1, 1);
         next = end;
+        // As many paths a batch as paint in a few ms, on this screen, at
+        // this zoom.
+        const took = performance.now() - t1;
+        if (took > 6) batch = Math.max(50, Math.floor(batch / 2));
+        else if (took < 2) batch = Math.min(4 * BATCH, batch * 2);
       }
       const complete = next >= n;
       if (complete) {
