@@ -4,12 +4,16 @@
 // page as text (there is nothing to fetch from disk) and are decoded only
 // when first wanted, in slices in idle time so that zooming stays smooth;
 // until they are ready the coarse ones stay. Each has a path of its own, so
-// crossing the threshold only shows one and hides the other.
+// crossing the threshold only shows one and hides the other, and the fine
+// path holds only the polygons near the view (outline-cull.js).
 
 import { geoPath } from 'd3-geo';
 import { feature } from 'topojson-client';
 import coarseTopology from 'world-atlas/land-110m.json';
 import fineText from 'world-atlas/land-50m.json' with { type: 'text' };
+import {
+  areaFor, boxInside, boxesMeeting, pathRecorder, stillServes,
+} from './outline-cull.js';
 import { unresampled } from './projections.js';
 
 // 110 m outlines are drawn for a world about 1300 px wide; twice that is
@@ -17,6 +21,11 @@ import { unresampled } from './projections.js';
 export const FINE_FROM_K = 2;
 // Main-thread time per slice of the decoding, checked after each polygon.
 const SLICE_MS = 8;
+// Zoomed in this far, a big polygon (a continent) that reaches out of the
+// area a path is made for is cut to that area, rather than carrying
+// thousands of points from far off screen into every repaint.
+const CUT_FROM_K = 4;
+const BIG = 400; // points
 
 const coarse = feature(coarseTopology, coarseTopology.objects.land);
 
@@ -29,10 +38,14 @@ const later = typeof requestIdleCallback === 'function'
 // `coarsePath` and `finePath`: SVG path elements, the fine one hidden.
 export function createCoastlines(coarsePath, finePath) {
   let projection = null;
-  let fineFor = null; // the projection finePath's d was drawn with
-  let job = null; // { projection, parts: [], next } while drawing
-  let wantFine = false;
+  // The fine outlines drawn for `projection`: each polygon's path text, box
+  // and number of points, once complete; and a drawing under way.
+  let fine = null; // { projection, parts: [], boxes: [], points: [] }
+  let job = null; // the same, with `next`, while drawing
+  let area = null; // what finePath's d was put together for
+  let inPath = []; // the polygons in it
   let showing = 'coarse';
+  let last = null; // { view, size } of the latest frame
   // The 50 m land, decoded once: its polygons, each turned into GeoJSON
   // when first drawn and kept.
   let topology = null;
@@ -63,6 +76,30 @@ export function createCoastlines(coarsePath, finePath) {
     }
   }
 
+  // The fine path for the view: the polygons near it, put together again
+  // only when the view has left the area the path was made for.
+  function fit(view, size) {
+    if (stillServes(area, view, size)) return;
+    area = areaFor(view, size);
+    const want = boxesMeeting(fine.boxes, area);
+    const cut = area.k >= CUT_FROM_K
+      ? want.filter((i) => fine.points[i] > BIG && !boxInside(fine.boxes[i], area)) : [];
+    if (!cut.length && !inPath.cut && want.length === inPath.length && want.every((i, j) => i === inPath[j])) return;
+    inPath = want;
+    inPath.cut = cut.length > 0;
+    let parts = want.map((i) => fine.parts[i]);
+    if (cut.length) {
+      const pen = pathRecorder();
+      const path = geoPath(unresampled(projection).clipExtent([[area.x0, area.y0], [area.x1, area.y1]]), pen);
+      parts = want.map((i, j) => {
+        if (!cut.includes(i)) return parts[j];
+        path(decoded[i]);
+        return pen.take().d;
+      });
+    }
+    finePath.setAttribute('d', parts.join(''));
+  }
+
   // One slice of `mine`: decode and draw polygons until the slice's time
   // is up, then ask for the next; a newer job makes this one stop.
   function work(mine) {
@@ -76,7 +113,8 @@ export function createCoastlines(coarsePath, finePath) {
       polygons = topology.objects.land.geometries.flatMap((g) => (g.type === 'MultiPolygon' ? g.arcs : [g.arcs]));
       first.parseMs += performance.now() - t0;
     }
-    const path = geoPath(mine.flat);
+    const pen = pathRecorder();
+    const path = geoPath(unresampled(mine.projection), pen);
     while (mine.next < polygons.length && performance.now() < until) {
       const at = mine.next;
       let t0 = performance.now();
@@ -85,7 +123,11 @@ export function createCoastlines(coarsePath, finePath) {
         if (count) first.featureMs += performance.now() - t0;
       }
       t0 = performance.now();
-      mine.parts.push(path(decoded[at]) || '');
+      path(decoded[at]);
+      const { d, box, points } = pen.take();
+      mine.parts.push(d);
+      mine.boxes.push(box);
+      mine.points.push(points);
       if (count) first.pathMs += performance.now() - t0;
       mine.next = at + 1;
     }
@@ -93,28 +135,30 @@ export function createCoastlines(coarsePath, finePath) {
       later(() => work(mine));
       return;
     }
-    finePath.setAttribute('d', mine.parts.join(''));
-    fineFor = mine.projection;
     job = null;
+    fine = mine;
+    area = null;
+    inPath = [];
     if (count) report();
-    if (wantFine) show('fine');
+    if (last) follow(last.view, last.size);
   }
 
-  // Each frame, with the zoom.
-  function follow(k) {
-    wantFine = k >= FINE_FROM_K;
-    if (!wantFine || !projection) {
+  // Each frame, with the view.
+  function follow(view, size) {
+    last = { view, size };
+    if (view.k < FINE_FROM_K || !projection) {
       show('coarse');
       return;
     }
-    if (fineFor === projection) {
+    if (fine && fine.projection === projection) {
+      fit(view, size);
       show('fine');
       return;
     }
     if (!job) {
       if (!first.wantedAt) first.wantedAt = performance.now();
       const mine = {
-        projection, flat: unresampled(projection), parts: [], next: 0,
+        projection, parts: [], boxes: [], points: [], next: 0,
       };
       job = mine;
       later(() => work(mine));
@@ -126,8 +170,11 @@ export function createCoastlines(coarsePath, finePath) {
   function setProjection(p) {
     projection = p;
     coarsePath.setAttribute('d', geoPath(p)(coarse) || '');
-    fineFor = null;
+    fine = null;
     job = null;
+    area = null;
+    inPath = [];
+    finePath.removeAttribute('d');
     show('coarse');
   }
 

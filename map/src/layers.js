@@ -216,7 +216,7 @@ export function renderSvg(layers, state) {
     layers.marks.style.setProperty('--k', String(view.k));
     layers.lastK = view.k;
   }
-  layers.coast.follow(view.k);
+  layers.coast.follow(view, state.size);
   if (layers.referenceMark) {
     const [sx, sy] = screenOf(state, -2);
     layers.referenceMark.setAttribute('transform', `translate(${sx},${sy})`);

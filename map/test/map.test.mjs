@@ -373,8 +373,12 @@ describe('map page', () => {
     t.diagnostic(`50 m coastlines: first decoded in ${d.slices} slices, ${d.mainThreadMs.toFixed(0)} ms of main thread `
       + `(JSON.parse ${d.parseMs.toFixed(0)}, topojson ${d.featureMs.toFixed(0)}, geoPath ${d.pathMs.toFixed(0)}), `
       + `${zoomed.fine} points against ${zoomed.coarse}`);
-    await page.keyboard.press('-');
-    await page.keyboard.press('-');
+    // Further in, only the land near the view is in the path.
+    for (let i = 0; i < 6; i += 1) await page.keyboard.press('+');
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const close = await coast();
+    assert.ok(close.shown === 'fine' && close.fine < zoomed.fine / 4, JSON.stringify(close));
+    for (let i = 0; i < 8; i += 1) await page.keyboard.press('-');
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     assert.equal((await coast()).shown, 'coarse');
     assert.deepEqual(errors, []);
