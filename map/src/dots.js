@@ -7,8 +7,8 @@
 // in the same pixels (near-marks.js).
 
 import {
-  RING_RADIUS, RING_WIDTH, SHADE_LEVEL, coverRings, coverShade, nearSpots, paintCover, parseRgb, ringMask,
-  ringsAreDense,
+  RING_RADIUS, RING_WIDTH, SHADE_LEVEL, coverRings, nearSpots, paintCover, parseRgb, ringMask, ringsAreDense,
+  shadeCells,
 } from './near-marks.js';
 
 // Small lists are SVG circles: full size for a few hundred, smaller and
@@ -137,7 +137,8 @@ export function createDotsLayer(canvas) {
   let sx = new Int32Array(0);
   let sy = new Int32Array(0);
   // Who is near: the listed stations, their spots in view, and the pixels
-  // the marks took, cleared again like the dots.
+  // the rings took, cleared again like the dots; or the shade's cells,
+  // drawn over the dots by the canvas.
   let nearOf = null;
   let nearList = new Int32Array(0);
   let seen = null;
@@ -145,13 +146,17 @@ export function createDotsLayer(canvas) {
   let marked = null;
   let markedN = 0;
   let spots = null;
-  let rows = null;
   let ring = { dpr: 0, mask: null };
+  const shade = {
+    canvas: null, image: null, hit: null, alpha: null, cols: 0, rows: 0,
+  };
   const ramps = { plain: shadeRamp(false), faded: shadeRamp(true) };
 
-  function drawNearMarks(state, px32, W, H) {
+  // Rings go into px32 before it is put on the canvas; a shade is returned
+  // as a small canvas for drawing over it, with its cell size.
+  function nearMarks(state, px32, W, H) {
     const { near, size: { dpr } } = state;
-    if (!near || !near.rows.length) return;
+    if (!near || !near.rows.length) return null;
     if (near !== nearOf) {
       nearOf = near;
       nearList = Int32Array.from(near.rows, (r) => r.i);
@@ -165,17 +170,32 @@ export function createDotsLayer(canvas) {
     const most = Math.min(W * H, nearList.length);
     if (!spots || spots.length < most) spots = new Int32Array(most);
     const found = nearSpots(nearList, sx, sy, W, H, seen, spots);
+    for (let s = 0; s < found.n; s += 1) seen[spots[s]] = 0;
     if (ring.dpr !== dpr) ring = { dpr, mask: ringMask(RING_RADIUS * dpr, RING_WIDTH * dpr) };
     const { mask } = ring;
-    if (ringsAreDense(found, mask)) {
-      if (!rows) rows = new Uint8Array(W * H);
-      markedN = coverShade(cover, W, H, seen, found, mask.span, SHADE_LEVEL, rows, marked, 0);
-    } else {
-      markedN = coverRings(cover, W, H, spots, found.n, mask, marked, 0);
-    }
-    for (let s = 0; s < found.n; s += 1) seen[spots[s]] = 0;
     const rgb = parseRgb(getComputedStyle(canvas).getPropertyValue('--near-colour')) ?? parseRgb('#6a1b9a');
-    paintCover(px32, cover, marked, markedN, rgb);
+    if (!ringsAreDense(found, mask)) {
+      markedN = coverRings(cover, W, H, spots, found.n, mask, marked, 0);
+      paintCover(px32, cover, marked, markedN, rgb);
+      return null;
+    }
+    const cell = mask.span;
+    const cols = Math.ceil(W / cell);
+    const rows = Math.ceil(H / cell);
+    if (!shade.canvas || shade.cols !== cols || shade.rows !== rows) {
+      shade.canvas = document.createElement('canvas');
+      shade.canvas.width = cols;
+      shade.canvas.height = rows;
+      shade.image = shade.canvas.getContext('2d').createImageData(cols, rows);
+      shade.hit = new Uint8Array(cols * rows);
+      shade.alpha = new Uint8Array(cols * rows);
+      Object.assign(shade, { cols, rows });
+    }
+    shadeCells(spots, found.n, W, cell, cols, rows, SHADE_LEVEL, shade.hit, shade.alpha);
+    const px = new Uint32Array(shade.image.data.buffer);
+    for (let c = 0; c < cols * rows; c += 1) px[c] = shade.alpha[c] ? ((shade.alpha[c] << 24) | rgb) >>> 0 : 0;
+    shade.canvas.getContext('2d').putImageData(shade.image, 0, 0);
+    return { canvas: shade.canvas, cell };
   }
 
   return {
@@ -191,7 +211,6 @@ export function createDotsLayer(canvas) {
         counts = new Uint8Array(W * H);
         touched = new Int32Array(W * H);
         seen = null;
-        rows = null;
         spots = null;
         painted = 0;
         markedN = 0;
@@ -214,8 +233,13 @@ export function createDotsLayer(canvas) {
       const mask = dotMask(dotRadius(visible) * dpr);
       painted = addDots(counts, W, H, sx, sy, xs.length, mask, touched);
       shadeTouched(px32, counts, touched, painted, state.query !== '' ? ramps.faded : ramps.plain);
-      drawNearMarks(state, px32, W, H);
+      const shaded = nearMarks(state, px32, W, H);
       ctx.putImageData(image, 0, 0);
+      if (shaded) {
+        // Scaled up smoothly, so the shade's edge is soft rather than blocky.
+        ctx.imageSmoothingEnabled = true;
+        ctx.drawImage(shaded.canvas, 0, 0, shaded.canvas.width * shaded.cell, shaded.canvas.height * shaded.cell);
+      }
       if (state.matches.length) {
         ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
         ctx.fillStyle = '#ff8c00';

@@ -1,11 +1,11 @@
-// Who is near, marked on the canvas of a big list: written into the dots'
-// own pixels, for the listed stations in view only, each spot once. A
-// canvas path of ten thousand circles took seconds to paint, since they
+// Who is near, marked on the canvas of a big list: rings written into the
+// dots' own pixels, for the listed stations in view only, each spot once.
+// A canvas path of ten thousand circles took seconds to paint, since they
 // overlap and the rasteriser meets them all on every scanline; pixels cost
 // what they cover. Where the rings would cover their area more than once
 // over they are no longer rings to read, and the area they span is shaded
-// instead, at a cost bounded by the area; the dots' shades show through
-// it. No DOM.
+// instead, a cell at a time, whatever the number of stations; the dots'
+// shades show through it. No DOM.
 
 export const RING_RADIUS = 4.5; // CSS px
 export const RING_WIDTH = 1.5;
@@ -61,21 +61,22 @@ export function nearSpots(list, sx, sy, W, H, seen, out) {
   };
 }
 
-// Rings read as rings while their area, all told, is less than the box
-// they span (grown by a ring each side); past that they are a shade.
+// Rings read as rings while their area, all told, is less than half the
+// box they span (grown by a ring each side); past that they crowd each
+// other out and are a shade instead (see shadeCells). Rings then never
+// cost more than half the box's pixels.
 export function ringsAreDense(spots, mask) {
   if (spots.n === 0) return false;
   const pad = 2 * mask.span;
   const box = (spots.x1 - spots.x0 + 1 + pad) * (spots.y1 - spots.y0 + 1 + pad);
-  return spots.n * mask.dx.length > box;
+  return 2 * spots.n * mask.dx.length > box;
 }
 
-// The marks are worked out as a coverage per pixel first (cover, a W x H
-// Uint8Array of zeros), so that where rings overlap a pixel is coloured
-// once, as one stroked path would be. Each pixel first covered is appended
-// to `list` from t on; the functions return the new length.
-
-// A ring round each of the n spots (pixel indices in `spots`).
+// A ring round each of the n spots (pixel indices in `spots`), worked out
+// as a coverage per pixel first (cover, a W x H Uint8Array of zeros), so
+// that where rings overlap a pixel is coloured once, as one stroked path
+// would be. Each pixel first covered is appended to `list` from t on;
+// returns the new length.
 export function coverRings(cover, W, H, spots, n, mask, list, t0) {
   const { dx, dy, span } = mask;
   const c = mask.cover;
@@ -103,54 +104,36 @@ export function coverRings(cover, W, H, spots, n, mask, list, t0) {
   return t;
 }
 
-// The shade: every pixel within `radius` px (a square each way) of a spot
-// marked in `seen`, over the spots' box, at coverage `level`. Two passes of
-// a running distance, so the cost is the box's area whatever the number of
-// spots. `row` is a W x H Uint8Array for the first pass; only the box is
-// written and read.
-export function coverShade(cover, W, H, seen, spots, radius, level, row, list, t0) {
-  const x0 = Math.max(0, spots.x0 - radius);
-  const x1 = Math.min(W - 1, spots.x1 + radius);
-  const { y0, y1 } = spots;
-  const far = radius + 1;
-  // Along each row: a spot within radius to the left or the right.
-  for (let y = y0; y <= y1; y += 1) {
-    const base = y * W;
-    let gap = far;
-    for (let x = x0; x <= x1; x += 1) {
-      gap = seen[base + x] ? 0 : gap + 1;
-      row[base + x] = gap <= radius ? 1 : 0;
-    }
-    gap = far;
-    for (let x = x1; x >= x0; x -= 1) {
-      gap = seen[base + x] ? 0 : gap + 1;
-      if (gap <= radius) row[base + x] = 1;
-    }
+// The shade, on a grid of `cell` px square cells over the W x H image:
+// every cell with a spot in it or in a cell next to it, as alpha `level`
+// in `out` (a Uint8Array of at least cols x rows, which it overwrites).
+// The canvas scales it up over the dots, smoothed, so the cost is the
+// spots and the cells however many pixels the screen has.
+export function shadeCells(spots, n, W, cell, cols, rows, level, hit, out) {
+  hit.fill(0, 0, cols * rows);
+  for (let s = 0; s < n; s += 1) {
+    const p = spots[s];
+    const x = p % W;
+    const y = (p - x) / W;
+    hit[Math.floor(y / cell) * cols + Math.floor(x / cell)] = 1;
   }
-  // Down each column of that, a row at a time (in memory order): a marked
-  // pixel within radius above or below.
-  const ya = Math.max(0, y0 - radius);
-  const yb = Math.min(H - 1, y1 + radius);
-  const cols = x1 - x0 + 1;
-  const gaps = new Int32Array(cols);
-  let t = t0;
-  for (const [from, to, by] of [[ya, yb, 1], [yb, ya, -1]]) {
-    gaps.fill(far);
-    for (let y = from; y !== to + by; y += by) {
-      const inRows = y >= y0 && y <= y1;
-      const base = y * W + x0;
-      for (let c = 0; c < cols; c += 1) {
-        const p = base + c;
-        const gap = inRows && row[p] ? 0 : gaps[c] + 1;
-        gaps[c] = gap;
-        if (gap <= radius && cover[p] < level) {
-          if (cover[p] === 0) list[t++] = p;
-          cover[p] = level;
+  for (let r = 0; r < rows; r += 1) {
+    for (let c = 0; c < cols; c += 1) {
+      let on = 0;
+      for (let dr = -1; dr <= 1 && !on; dr += 1) {
+        const rr = r + dr;
+        if (rr < 0 || rr >= rows) continue;
+        for (let dc = -1; dc <= 1; dc += 1) {
+          const cc = c + dc;
+          if (cc >= 0 && cc < cols && hit[rr * cols + cc]) {
+            on = 1;
+            break;
+          }
         }
       }
+      out[r * cols + c] = on ? level : 0;
     }
   }
-  return t;
 }
 
 // The colour rgb (0xBBGGRR) laid over the listed pixels of px32 (ImageData

@@ -1,9 +1,9 @@
-// Who is near, marked in the dots' pixels: rings, the shade, and what they
-// leave behind, from Node.
+// Who is near, marked on the dots' canvas: rings in its pixels, the shade's
+// cells, and what they leave behind, from Node.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  SHADE_LEVEL, coverRings, coverShade, nearSpots, paintCover, parseRgb, ringMask, ringsAreDense,
+  SHADE_LEVEL, coverRings, nearSpots, paintCover, parseRgb, ringMask, ringsAreDense, shadeCells,
 } from '../src/near-marks.js';
 
 const W = 40;
@@ -83,37 +83,40 @@ test('rings: coloured round each spot, blended over dots, every pixel listed onc
   for (let y = 0; y < 8; y += 1) assert.equal(px32[y * W + W - 1], 0, `row ${y}`);
 });
 
-test('the shade: every pixel within the radius of a spot, whatever their number', () => {
+test('the shade: every cell with a spot in or next to it, whatever their number', () => {
   const rand = random(7);
-  for (const [count, radius] of [[1, 3], [25, 2], [300, 5]]) {
-    const sx = Int32Array.from({ length: count }, () => Math.floor(rand() * W));
-    const sy = Int32Array.from({ length: count }, () => Math.floor(rand() * H));
-    const seen = new Uint8Array(W * H);
-    const spots = new Int32Array(count);
-    const found = nearSpots(Int32Array.from({ length: count }, (_, i) => i), sx, sy, W, H, seen, spots);
-    const counts = new Uint8Array(W * H);
-    counts[0] = 1; // a dot: the shade still colours it
-    const cover = new Uint8Array(W * H);
-    const list = new Int32Array(W * H);
-    const t = coverShade(cover, W, H, seen, found, radius, SHADE_LEVEL, new Uint8Array(W * H), list, 0);
-    assert.equal(new Set(list.slice(0, t)).size, t);
-    for (let p = 0; p < W * H; p += 1) {
-      const x = p % W;
-      const y = Math.floor(p / W);
-      let want = false;
-      for (let i = 0; i < count && !want; i += 1) want = Math.abs(sx[i] - x) <= radius && Math.abs(sy[i] - y) <= radius;
-      assert.equal(cover[p], want ? SHADE_LEVEL : 0, `${count} spots, radius ${radius}, at ${x},${y}`);
+  const cell = 6;
+  const cols = Math.ceil(W / cell);
+  const rows = Math.ceil(H / cell);
+  for (const count of [1, 25, 300]) {
+    const spots = Int32Array.from({ length: count }, () => Math.floor(rand() * W * H));
+    const hit = new Uint8Array(cols * rows).fill(1); // left over from before
+    const out = new Uint8Array(cols * rows).fill(7);
+    shadeCells(spots, count, W, cell, cols, rows, SHADE_LEVEL, hit, out);
+    for (let r = 0; r < rows; r += 1) {
+      for (let c = 0; c < cols; c += 1) {
+        const want = [...spots].some((p) => {
+          const [x, y] = [p % W, Math.floor(p / W)];
+          return Math.abs(Math.floor(x / cell) - c) <= 1 && Math.abs(Math.floor(y / cell) - r) <= 1;
+        });
+        assert.equal(out[r * cols + c], want ? SHADE_LEVEL : 0, `${count} spots, cell ${c},${r}`);
+      }
     }
   }
 });
 
-test('rings give way to the shade where they would cover their box more than once', () => {
+test('rings give way to the shade where they would cover half their box', () => {
   const mask = ringMask(4.5, 1.5);
+  // The box of 40 x 40 spots grown by a ring's reach each side, and how
+  // many rings would cover half of it.
+  const box = (40 + 2 * mask.span) ** 2;
+  const half = Math.floor(box / 2 / mask.dx.length);
   const cases = [
     // spots in view, box they span, dense?
     [{ n: 0, x0: 0, y0: 0, x1: -1, y1: -1 }, false],
     [{ n: 40, x0: 0, y0: 0, x1: 999, y1: 599 }, false],
-    [{ n: 400, x0: 100, y0: 100, x1: 140, y1: 140 }, true],
+    [{ n: half, x0: 100, y0: 100, x1: 139, y1: 139 }, false],
+    [{ n: half + 1, x0: 100, y0: 100, x1: 139, y1: 139 }, true],
     [{ n: 50000, x0: 0, y0: 0, x1: 1279, y1: 759 }, true],
   ];
   for (const [spots, dense] of cases) assert.equal(ringsAreDense(spots, mask), dense, JSON.stringify(spots));
