@@ -11,6 +11,8 @@ import {
 } from './helpers.mjs';
 
 const T = { timeout: 1_800_000 };
+// QUARNEL_PERF_DPR=2 measures a pixel ratio of 2 (four times the pixels).
+const DPR = Number(process.env.QUARNEL_PERF_DPR || 1);
 const HOME = ['VK2HOM', 'QF56OD'];
 const HOME_AT = [-33.854, 151.208]; // the middle of QF56OD: Sydney
 
@@ -127,6 +129,15 @@ async function zoomAndPan(page) {
   }, HOME_AT);
 }
 
+// Whatever moved the view, then the paths redrawn for where it stopped,
+// so that their drawing in the background is not counted in what follows.
+async function settledAfter(page, action) {
+  const drawn = await page.evaluate(() => window.quarnelMap.pathsDrawn);
+  const out = await action();
+  await page.waitForFunction((n) => window.quarnelMap.pathsDrawn > n, drawn, { timeout: 300_000 });
+  return out;
+}
+
 const f0 = (v) => v.toFixed(0);
 const f1 = (v) => v.toFixed(1);
 
@@ -153,7 +164,7 @@ describe('drawing speed, printed', () => {
 
   async function open(n) {
     const dir = pageFolder({ 'spotdeskdata.js': withHomeInQF56(n) });
-    const page = await chrome.browser.newPage({ viewport: { width: 1280, height: 760 } });
+    const page = await chrome.browser.newPage({ viewport: { width: 1280, height: 760 }, deviceScaleFactor: DPR });
     page.setDefaultTimeout(120_000);
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
@@ -168,19 +179,24 @@ describe('drawing speed, printed', () => {
     assert.equal(await page.evaluate(() => window.quarnelMap.mode), 'canvas');
     await page.waitForFunction(() => window.quarnelMap.pathsDrawn > 0, null, { timeout: 120_000 });
     const say = (s) => { for (const line of s.split('\n')) t.diagnostic(line); };
-    await page.click('#reset');
-    say(summary('100k, no near list', await zoomAndPan(page)));
+    const settled = (action) => settledAfter(page, action);
+    const reset = () => settled(() => page.click('#reset'));
+    const shot = (name) => page.screenshot({ path: join(ensureArtifacts(), name) });
+    say(`pixel ratio ${DPR}`);
+    await reset();
+    say(summary('100k, no near list', await settled(() => zoomAndPan(page))));
     const r500 = await makeNearList(page, 'QF56', 500);
     say(listSummary('100k, QF56 500 km list', r500));
-    await page.click('#reset');
-    say(summary('100k, QF56 500 km list', await zoomAndPan(page)));
-    await page.screenshot({ path: join(ensureArtifacts(), 'perf-100k-near-500.png') });
+    await reset();
+    say(summary('100k, QF56 500 km list', await settled(() => zoomAndPan(page))));
+    await shot('perf-100k-near-500.png');
     const rAll = await makeNearList(page, 'QF56', 20015);
     say(listSummary('100k, whole-world list', rAll));
     assert.equal(rAll.listed, 100_000);
-    await page.click('#reset');
-    say(summary('100k, whole-world list', await zoomAndPan(page)));
-    await page.screenshot({ path: join(ensureArtifacts(), 'perf-100k-near-world.png') });
+    await reset();
+    await shot('perf-100k-near-world.png');
+    say(summary('100k, whole-world list', await settled(() => zoomAndPan(page))));
+    await shot('perf-100k-near-world-zoomed.png');
     assert.ok(r500.listed > 1000 && r500.listed < rAll.listed);
     assert.deepEqual(errors, []);
     await page.close();
@@ -213,6 +229,26 @@ describe('drawing speed, printed', () => {
     await page.click('#reset');
     say(summary('1,500 SVG with paths', await zoomAndPan(page)));
     await page.screenshot({ path: join(ensureArtifacts(), 'perf-1500-svg.png') });
+    // For the eye: a far station's path and long path over the fan, in
+    // both schemes.
+    const far = await page.evaluate(() => {
+      for (let i = 1; i <= 1500; i += 1) {
+        const p = window.quarnelMap.paths(`T${i}`);
+        if (p && p.short.km > 12000) return `T${i}`;
+      }
+      return null;
+    });
+    await settledAfter(page, () => page.click('#reset'));
+    await page.check('#show-long');
+    const at = await page.evaluate((c) => window.quarnelMap.locate(c), far);
+    await page.mouse.click(at.x, at.y);
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMedia({ colorScheme: scheme });
+      await page.screenshot({ path: join(ensureArtifacts(), `perf-1500-selected-${scheme}.png`) });
+    }
+    await page.emulateMedia({ colorScheme: 'light' });
+    await page.keyboard.press('Escape');
+    await page.uncheck('#show-long');
     await page.uncheck('#show-paths');
     await page.click('#reset');
     say(summary('1,500 SVG without paths', await zoomAndPan(page)));
