@@ -61,15 +61,15 @@ export function nearSpots(list, sx, sy, W, H, seen, out) {
   };
 }
 
-// Rings read as rings while their area, all told, is less than half the
-// box they span (grown by a ring each side); past that they crowd each
-// other out and are a shade instead (see shadeCells). Rings then never
-// cost more than half the box's pixels.
+// Rings read as rings while their area, all told, is less than a quarter
+// of the box they span (grown by a ring each side); past that they crowd
+// each other out and are a shade instead (see shadeCells). Rings then
+// never cost more than a quarter of the box's pixels.
 export function ringsAreDense(spots, mask) {
   if (spots.n === 0) return false;
   const pad = 2 * mask.span;
   const box = (spots.x1 - spots.x0 + 1 + pad) * (spots.y1 - spots.y0 + 1 + pad);
-  return 2 * spots.n * mask.dx.length > box;
+  return 4 * spots.n * mask.dx.length > box;
 }
 
 // A ring round each of the n spots (pixel indices in `spots`), worked out

@@ -105,18 +105,18 @@ test('the shade: every cell with a spot in or next to it, whatever their number'
   }
 });
 
-test('rings give way to the shade where they would cover half their box', () => {
+test('rings give way to the shade where they would cover a quarter of their box', () => {
   const mask = ringMask(4.5, 1.5);
   // The box of 40 x 40 spots grown by a ring's reach each side, and how
-  // many rings would cover half of it.
+  // many rings would cover a quarter of it.
   const box = (40 + 2 * mask.span) ** 2;
-  const half = Math.floor(box / 2 / mask.dx.length);
+  const quarter = Math.floor(box / 4 / mask.dx.length);
   const cases = [
     // spots in view, box they span, dense?
     [{ n: 0, x0: 0, y0: 0, x1: -1, y1: -1 }, false],
     [{ n: 40, x0: 0, y0: 0, x1: 999, y1: 599 }, false],
-    [{ n: half, x0: 100, y0: 100, x1: 139, y1: 139 }, false],
-    [{ n: half + 1, x0: 100, y0: 100, x1: 139, y1: 139 }, true],
+    [{ n: quarter, x0: 100, y0: 100, x1: 139, y1: 139 }, false],
+    [{ n: quarter + 1, x0: 100, y0: 100, x1: 139, y1: 139 }, true],
     [{ n: 50000, x0: 0, y0: 0, x1: 1279, y1: 759 }, true],
   ];
   for (const [spots, dense] of cases) assert.equal(ringsAreDense(spots, mask), dense, JSON.stringify(spots));
