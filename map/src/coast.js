@@ -43,7 +43,7 @@ export function createCoastlines(coarsePath, finePath) {
   let fine = null; // { projection, parts: [], boxes: [], points: [] }
   let job = null; // the same, with `next`, while drawing
   let area = null; // what finePath's d was put together for
-  let inPath = []; // the polygons in it
+  let inPath = { polygons: [], cut: false }; // what went into it
   let showing = 'coarse';
   let last = null; // { view, size } of the latest frame
   // The 50 m land, decoded once: its polygons, each turned into GeoJSON
@@ -84,9 +84,10 @@ export function createCoastlines(coarsePath, finePath) {
     const want = boxesMeeting(fine.boxes, area);
     const cut = area.k >= CUT_FROM_K
       ? want.filter((i) => fine.points[i] > BIG && !boxInside(fine.boxes[i], area)) : [];
-    if (!cut.length && !inPath.cut && want.length === inPath.length && want.every((i, j) => i === inPath[j])) return;
-    inPath = want;
-    inPath.cut = cut.length > 0;
+    const same = !cut.length && !inPath.cut && want.length === inPath.polygons.length
+      && want.every((i, j) => i === inPath.polygons[j]);
+    if (same) return;
+    inPath = { polygons: want, cut: cut.length > 0 };
     let parts = want.map((i) => fine.parts[i]);
     if (cut.length) {
       const pen = pathRecorder();
@@ -138,7 +139,7 @@ export function createCoastlines(coarsePath, finePath) {
     job = null;
     fine = mine;
     area = null;
-    inPath = [];
+    inPath = { polygons: [], cut: false };
     if (count) report();
     if (last) follow(last.view, last.size);
   }
@@ -173,7 +174,7 @@ export function createCoastlines(coarsePath, finePath) {
     fine = null;
     job = null;
     area = null;
-    inPath = [];
+    inPath = { polygons: [], cut: false };
     finePath.removeAttribute('d');
     show('coarse');
   }

@@ -2,10 +2,10 @@
 // dots' own pixels, for the listed stations in view only, each spot once.
 // A canvas path of ten thousand circles took seconds to paint, since they
 // overlap and the rasteriser meets them all on every scanline; pixels cost
-// what they cover. Where the rings would cover their area more than once
-// over they are no longer rings to read, and the area they span is shaded
-// instead, a cell at a time, whatever the number of stations; the dots'
-// shades show through it. No DOM.
+// what they cover. Where the rings would crowd each other out they are no
+// longer rings to read, and the area they span is shaded instead, a cell
+// at a time, whatever the number of stations; the dots' shades show
+// through it. No DOM.
 
 export const RING_RADIUS = 4.5; // CSS px
 export const RING_WIDTH = 1.5;
@@ -148,7 +148,7 @@ export function paintCover(px32, cover, list, t, rgb) {
     const c = cover[p];
     cover[p] = 0;
     const d = px32[p];
-    // Nothing under it, as for most of a shade: the colour as it is.
+    // Nothing under it: the colour as it is.
     if (d === 0) {
       px32[p] = ((c << 24) | rgb) >>> 0;
       continue;
