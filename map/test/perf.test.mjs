@@ -134,7 +134,8 @@ async function zoomAndPan(page) {
 async function settledAfter(page, action) {
   const drawn = await page.evaluate(() => window.quarnelMap.pathsDrawn);
   const out = await action();
-  await page.waitForFunction((n) => window.quarnelMap.pathsDrawn > n, drawn, { timeout: 300_000 });
+  await page.waitForFunction((n) => window.quarnelMap.pathsDrawn > n
+    || document.getElementById('paths-canvas').hidden, drawn, { timeout: 300_000 });
   return out;
 }
 
