@@ -53,7 +53,7 @@ export function createCoastlines(coarsePath, finePath) {
   const decoded = [];
   // What the first decoding cost, for anyone measuring.
   const first = {
-    wantedAt: 0, parseMs: 0, featureMs: 0, pathMs: 0, slices: 0, done: false,
+    wantedAt: 0, parseMs: 0, featureMs: 0, pathMs: 0, slices: 0, longestSliceMs: 0, done: false,
   };
 
   function show(which) {
@@ -105,7 +105,8 @@ export function createCoastlines(coarsePath, finePath) {
   // is up, then ask for the next; a newer job makes this one stop.
   function work(mine) {
     if (mine !== job) return;
-    const until = performance.now() + SLICE_MS;
+    const began = performance.now();
+    const until = began + SLICE_MS;
     const count = !first.done;
     if (count) first.slices += 1;
     if (!topology) {
@@ -132,6 +133,7 @@ export function createCoastlines(coarsePath, finePath) {
       if (count) first.pathMs += performance.now() - t0;
       mine.next = at + 1;
     }
+    if (count) first.longestSliceMs = Math.max(first.longestSliceMs, performance.now() - began);
     if (mine.next < polygons.length) {
       later(() => work(mine));
       return;

@@ -371,8 +371,8 @@ describe('map page', () => {
     assert.equal(zoomed.decoded.length, 1);
     const d = zoomed.decoded[0];
     t.diagnostic(`50 m coastlines: first decoded in ${d.slices} slices, ${d.mainThreadMs.toFixed(0)} ms of main thread `
-      + `(JSON.parse ${d.parseMs.toFixed(0)}, topojson ${d.featureMs.toFixed(0)}, geoPath ${d.pathMs.toFixed(0)}), `
-      + `${zoomed.fine} points against ${zoomed.coarse}`);
+      + `(JSON.parse ${d.parseMs.toFixed(0)}, topojson ${d.featureMs.toFixed(0)}, geoPath ${d.pathMs.toFixed(0)}; `
+      + `longest slice ${d.longestSliceMs.toFixed(0)} ms), ${zoomed.fine} points against ${zoomed.coarse}`);
     // Further in, only the land near the view is in the path.
     for (let i = 0; i < 6; i += 1) await page.keyboard.press('+');
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
