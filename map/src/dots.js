@@ -3,7 +3,13 @@
 // pixels. Each dot adds one to every pixel under it; the counts then pick a
 // shade, so where dots pile up the map darkens with how many there are
 // instead of turning into one flat blob. Dots shrink as more are in view.
-// Matches are few and go on top as ordinary squares.
+// Matches are few and go on top as ordinary squares; who is near is marked
+// in the same pixels (near-marks.js).
+
+import {
+  RING_RADIUS, RING_WIDTH, SHADE_LEVEL, coverRings, nearSpots, paintCover, parseRgb, ringMask, ringsAreDense,
+  shadeCells,
+} from './near-marks.js';
 
 // Small lists are SVG circles: full size for a few hundred, smaller and
 // see-through as more crowd in (so overlaps darken), with fainter paths.
@@ -130,7 +136,68 @@ export function createDotsLayer(canvas) {
   let painted = 0; // pixels of the last drawing, listed in touched
   let sx = new Int32Array(0);
   let sy = new Int32Array(0);
+  // Who is near: the listed stations, their spots in view, and the pixels
+  // the rings took, cleared again like the dots; or the shade's cells,
+  // drawn over the dots by the canvas.
+  let nearOf = null;
+  let nearList = new Int32Array(0);
+  let seen = null;
+  let cover = null;
+  let marked = null;
+  let markedN = 0;
+  let spots = null;
+  let ring = { dpr: 0, mask: null };
+  const shade = {
+    canvas: null, image: null, hit: null, alpha: null, cols: 0, rows: 0,
+  };
   const ramps = { plain: shadeRamp(false), faded: shadeRamp(true) };
+
+  // Rings go into px32 before it is put on the canvas; a shade is returned
+  // as a small canvas for drawing over it, with its cell size.
+  function nearMarks(state, px32, W, H) {
+    const { near, size: { dpr } } = state;
+    if (!near || !near.rows.length) return null;
+    if (near !== nearOf) {
+      nearOf = near;
+      nearList = Int32Array.from(near.rows, (r) => r.i);
+    }
+    // Made when first wanted: most lists are never asked who is near.
+    if (!seen) {
+      seen = new Uint8Array(W * H);
+      cover = new Uint8Array(W * H);
+      marked = new Int32Array(W * H);
+    }
+    const most = Math.min(W * H, nearList.length);
+    if (!spots || spots.length < most) spots = new Int32Array(most);
+    const found = nearSpots(nearList, sx, sy, W, H, seen, spots);
+    for (let s = 0; s < found.n; s += 1) seen[spots[s]] = 0;
+    if (ring.dpr !== dpr) ring = { dpr, mask: ringMask(RING_RADIUS * dpr, RING_WIDTH * dpr) };
+    const { mask } = ring;
+    const rgb = parseRgb(getComputedStyle(canvas).getPropertyValue('--near-colour')) ?? parseRgb('#6a1b9a');
+    if (!ringsAreDense(found, mask)) {
+      markedN = coverRings(cover, W, H, spots, found.n, mask, marked, 0);
+      paintCover(px32, cover, marked, markedN, rgb);
+      return null;
+    }
+    const cell = mask.span;
+    const cols = Math.ceil(W / cell);
+    const rows = Math.ceil(H / cell);
+    if (!shade.canvas || shade.cols !== cols || shade.rows !== rows) {
+      shade.canvas = document.createElement('canvas');
+      shade.canvas.width = cols;
+      shade.canvas.height = rows;
+      shade.image = shade.canvas.getContext('2d').createImageData(cols, rows);
+      shade.hit = new Uint8Array(cols * rows);
+      shade.alpha = new Uint8Array(cols * rows);
+      Object.assign(shade, { cols, rows });
+    }
+    shadeCells(spots, found.n, W, cell, cols, rows, SHADE_LEVEL, shade.hit, shade.alpha);
+    const px = new Uint32Array(shade.image.data.buffer);
+    for (let c = 0; c < cols * rows; c += 1) px[c] = shade.alpha[c] ? ((shade.alpha[c] << 24) | rgb) >>> 0 : 0;
+    shade.canvas.getContext('2d').putImageData(shade.image, 0, 0);
+    return { canvas: shade.canvas, cell };
+  }
+
   return {
     draw(state) {
       const ctx = canvas.getContext('2d');
@@ -143,7 +210,10 @@ export function createDotsLayer(canvas) {
         image = ctx.createImageData(W, H);
         counts = new Uint8Array(W * H);
         touched = new Int32Array(W * H);
+        seen = null;
+        spots = null;
         painted = 0;
+        markedN = 0;
       }
       const px32 = new Uint32Array(image.data.buffer);
       // Clear only what the last drawing painted.
@@ -152,6 +222,8 @@ export function createDotsLayer(canvas) {
         counts[p] = 0;
         px32[p] = 0;
       }
+      for (let i = 0; i < markedN; i += 1) px32[marked[i]] = 0;
+      markedN = 0;
       const { xs, ys, view, size: { dpr } } = state;
       if (sx.length < xs.length) {
         sx = new Int32Array(xs.length);
@@ -161,21 +233,12 @@ export function createDotsLayer(canvas) {
       const mask = dotMask(dotRadius(visible) * dpr);
       painted = addDots(counts, W, H, sx, sy, xs.length, mask, touched);
       shadeTouched(px32, counts, touched, painted, state.query !== '' ? ramps.faded : ramps.plain);
+      const shaded = nearMarks(state, px32, W, H);
       ctx.putImageData(image, 0, 0);
-      if (state.near && state.near.rows.length) {
-        // Who is near: a ring round each, so the dot under it still shows.
-        ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
-        ctx.strokeStyle = getComputedStyle(canvas).getPropertyValue('--near-colour').trim() || '#6a1b9a';
-        ctx.lineWidth = 1.5;
-        ctx.beginPath();
-        for (const { i } of state.near.rows) {
-          const x = xs[i] * view.k + view.x;
-          const y = ys[i] * view.k + view.y;
-          if (x < -8 || y < -8 || x > state.size.w + 8 || y > state.size.h + 8) continue;
-          ctx.moveTo(x + 4.5, y);
-          ctx.arc(x, y, 4.5, 0, 2 * Math.PI);
-        }
-        ctx.stroke();
+      if (shaded) {
+        // Scaled up smoothly, so the shade's edge is soft rather than blocky.
+        ctx.imageSmoothingEnabled = true;
+        ctx.drawImage(shaded.canvas, 0, 0, shaded.canvas.width * shaded.cell, shaded.canvas.height * shaded.cell);
       }
       if (state.matches.length) {
         ctx.setTransform(dpr, 0, 0, dpr, 0, 0);

@@ -2,21 +2,22 @@
 // coastlines, SVG paths and SVG dots move together; the overlay's screen
 // group holds marks that keep their size (the reference star, the rings);
 // under both, the overlay's back group holds the grid and the range rings,
-// which are worked out in screen px for each view.
+// which are worked out in screen px for each view. Small lists' dots have
+// an SVG of their own above the paths canvas (#marks), so that paths drawn
+// there stay under them.
 
 import { geoCircle, geoGraticule10, geoPath } from 'd3-geo';
-import { feature } from 'topojson-client';
-import landTopology from 'world-atlas/land-110m.json';
 import { arcPathData } from './arcs.js';
+import { createCoastlines } from './coast.js';
 import { svgMarkStyle } from './dots.js';
 import { EARTH_RADIUS_KM } from './geo.js';
+import { pathsAsSvg } from './paths-canvas.js';
 import { plotLatLon } from './place.js';
 import { selectedPathData } from './selected-path.js';
 import { pathsWanted, refUsable } from './state.js';
 import { toScreen } from './view.js';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
-const land = feature(landTopology, landTopology.objects.land);
 
 function svg(tag, attrs = {}, parent = null) {
   const node = document.createElementNS(SVG_NS, tag);
@@ -37,23 +38,37 @@ function starPath(outer, inner) {
 
 export function createLayers(ui) {
   const baseZoom = svg('g', { id: 'zoom' }, ui.base);
+  const marks = svg('svg', { id: 'marks', 'aria-hidden': 'true' });
+  ui.map.insertBefore(marks, ui.dotsCanvas);
+  const marksZoom = svg('g', {}, marks);
   const overlayBack = svg('g', {}, ui.overlay);
   const overlayZoom = svg('g', {}, ui.overlay);
   const overlayScreen = svg('g', {}, ui.overlay);
+  const ocean = svg('path', { class: 'ocean' }, baseZoom);
+  const graticule = svg('path', { class: 'graticule' }, baseZoom);
+  const land = svg('path', { class: 'land' }, baseZoom);
+  const landFine = svg('path', { class: 'land-fine', display: 'none' }, baseZoom);
   return {
     ui,
     baseZoom,
-    ocean: svg('path', { class: 'ocean' }, baseZoom),
-    graticule: svg('path', { class: 'graticule' }, baseZoom),
-    land: svg('path', { class: 'land' }, baseZoom),
+    ocean,
+    graticule,
+    land,
+    coast: createCoastlines(land, landFine),
     edge: svg('path', { class: 'sphere-edge' }, baseZoom),
     paths: svg('path', { class: 'paths' }, baseZoom),
-    stations: svg('g', { class: 'stations' }, baseZoom),
+    marks,
+    marksZoom,
+    stations: svg('g', { class: 'stations' }, marksZoom),
     stationNodes: [],
     overlayBack,
     overlayZoom,
     nearCircle: svg('path', { class: 'near-circle' }, overlayZoom),
+    // Under each path a wider one in the map's own colour, so the path
+    // stands clear of the fan of paths and the dots behind it.
+    longHalo: svg('path', { class: 'long-path-halo' }, overlayZoom),
     longPath: svg('path', { class: 'long-path' }, overlayZoom),
+    selectedHalo: svg('path', { class: 'selected-path-halo' }, overlayZoom),
     selectedPath: svg('path', { class: 'selected-path' }, overlayZoom),
     overlayScreen,
     nearMark: svg('path', { class: 'near-mark', d: 'M-7,0H7M0,-7V7', visibility: 'hidden' }, overlayScreen),
@@ -72,7 +87,8 @@ export function measure(ui) {
     h: Math.max(150, Math.round(rect.height)),
     dpr: window.devicePixelRatio || 1,
   };
-  for (const s of [ui.base, ui.overlay]) {
+  for (const s of [ui.base, ui.overlay, ui.map.querySelector('#marks')]) {
+    if (!s) continue;
     s.setAttribute('width', size.w);
     s.setAttribute('height', size.h);
   }
@@ -89,12 +105,13 @@ export function drawBaseMap(layers, projection) {
   const path = geoPath(projection);
   layers.ocean.setAttribute('d', path({ type: 'Sphere' }));
   layers.graticule.setAttribute('d', path(geoGraticule10()));
-  layers.land.setAttribute('d', path(land));
+  layers.coast.setProjection(projection);
   layers.edge.setAttribute('d', path({ type: 'Sphere' }));
 }
 
 // SVG marks for small lists: one circle per station, which scripts and
-// tests can count and inspect, and all paths as one SVG path.
+// tests can count and inspect, and for the smallest all paths as one SVG
+// path (more go to the paths canvas, see paths-canvas.js).
 export function rebuildSvgMarks(layers, state) {
   const { plotted, xs, ys, ref } = state;
   layers.stations.replaceChildren();
@@ -102,10 +119,10 @@ export function rebuildSvgMarks(layers, state) {
   layers.paths.removeAttribute('d');
   if (state.mode === 'svg') {
     const look = svgMarkStyle(plotted.length);
-    const base = layers.ui.base;
-    base.style.setProperty('--dot-r', `${look.r.toFixed(2)}px`);
+    const { base } = layers.ui;
+    layers.marks.style.setProperty('--dot-r', `${look.r.toFixed(2)}px`);
     base.style.setProperty('--path-opacity', look.pathOpacity.toFixed(3));
-    base.classList.toggle('crowded', look.crowded);
+    layers.marks.classList.toggle('crowded', look.crowded);
     const frag = document.createDocumentFragment();
     for (let i = 0; i < plotted.length; i += 1) {
       const c = svg('circle', {
@@ -115,7 +132,7 @@ export function rebuildSvgMarks(layers, state) {
       layers.stationNodes.push(c);
     }
     layers.stations.appendChild(frag);
-    if (refUsable(state)) {
+    if (refUsable(state) && pathsAsSvg(state)) {
       const a = [ref.lon, ref.lat];
       const arcs = plotted.map((e) => [a, plotLatLon(e, state.centres).reverse()]);
       layers.paths.setAttribute('d', arcPathData(arcs, state.projection, { maxStep: 1, seam: state.seam }));
@@ -155,7 +172,8 @@ export function showSvgPaths(layers, state) {
 // the long path when asked for.
 export function drawSelectedPath(layers, state, i) {
   const d = selectedPathData(state, i);
-  for (const [node, data] of [[layers.selectedPath, d.short], [layers.longPath, d.long]]) {
+  for (const [node, data] of [[layers.selectedPath, d.short], [layers.selectedHalo, d.short],
+    [layers.longPath, d.long], [layers.longHalo, d.long]]) {
     if (data) node.setAttribute('d', data);
     else node.removeAttribute('d');
   }
@@ -184,10 +202,12 @@ export function renderSvg(layers, state) {
   const t = `translate(${view.x},${view.y}) scale(${view.k})`;
   layers.baseZoom.setAttribute('transform', t);
   layers.overlayZoom.setAttribute('transform', t);
+  layers.marksZoom.setAttribute('transform', t);
   if (view.k !== layers.lastK) {
-    layers.ui.base.style.setProperty('--k', String(view.k));
+    layers.marks.style.setProperty('--k', String(view.k));
     layers.lastK = view.k;
   }
+  layers.coast.follow(view, state.size);
   if (layers.referenceMark) {
     const [sx, sy] = screenOf(state, -2);
     layers.referenceMark.setAttribute('transform', `translate(${sx},${sy})`);

@@ -5,9 +5,8 @@
 // own PDF printing fires as well) and when it is saved, and only again
 // when the stations, the map or the paths changed.
 
-import { feature } from 'topojson-client';
-import landTopology from 'world-atlas/land-110m.json';
 import { chartFileName, chartInput, chartSvg } from './chart.js';
+import { COARSE_LAND } from './coast.js';
 
 const XML_HEAD = '<?xml version="1.0" encoding="UTF-8"?>\n';
 
@@ -17,7 +16,6 @@ const XML_HEAD = '<?xml version="1.0" encoding="UTF-8"?>\n';
 export function attachPrinting(win, state, saveText) {
   const doc = win.document;
   const box = doc.getElementById('print-chart');
-  let land = null;
   let built = null; // what the chart was made from, and its text
 
   function build() {
@@ -25,9 +23,8 @@ export function attachPrinting(win, state, saveText) {
       loaded: state.loaded, lats: state.lats, name: state.projectionName, showPaths: state.showPaths, units: state.units,
     };
     if (built && Object.keys(key).every((k) => key[k] === built.key[k])) return built.text;
-    if (!land) land = feature(landTopology, landTopology.objects.land);
     const t0 = performance.now();
-    const text = chartSvg(chartInput(state, land));
+    const text = chartSvg(chartInput(state, COARSE_LAND));
     const svg = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;
     // On paper the chart sits at the top of the page; a saved file keeps
     // it in the middle of whatever shows it.

@@ -45,6 +45,17 @@ export function screenProjection(projection, view, size) {
     .clipExtent([[-20, -20], [size.w + 20, size.h + 20]]);
 }
 
+// The same projection with no adaptive resampling: for outlines whose
+// points already lie a few km apart, where resampling finds nothing to add
+// and only costs time.
+export function unresampled(projection) {
+  return bare(projection.kind)
+    .rotate(projection.rotate())
+    .scale(projection.scale())
+    .translate(projection.translate())
+    .precision(0);
+}
+
 // The point under a screen px as [lon, lat], or null when it is off the
 // globe (an inverse gives an answer there too, one that does not project
 // back to where it came from).

@@ -13,10 +13,10 @@ import { showNear, showNearProblem } from './near-panel.js';
 import {
   showInfo, showProblems, showSummary,
 } from './panel.js';
-import { createPathsLayer } from './paths-canvas.js';
+import { createPathsLayer, pathsOnCanvas } from './paths-canvas.js';
 import { createRingsLayer } from './rings-layer.js';
 import { createScaleBarLayer } from './scale-bar-layer.js';
-import { pathsWanted, refUsable } from './state.js';
+import { refUsable } from './state.js';
 
 // ui: the page's elements; timings: where drawing times are noted;
 // onPathsDrawn(): a canvas drawing of every path finished; onPick(i): a
@@ -52,7 +52,7 @@ export function createScreen(ui, {
 
   function pathsVisibility(state) {
     showSvgPaths(layers, state);
-    const onCanvas = state.mode === 'canvas' && pathsWanted(state);
+    const onCanvas = pathsOnCanvas(state);
     ui.pathsCanvas.hidden = !onCanvas;
     if (onCanvas) pathsLayer.schedule(state, 0);
   }

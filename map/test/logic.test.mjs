@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { decodeByTable, decodeCp1252 } from '../src/cp1252.js';
 import { arcPathData, traceArc } from '../src/arcs.js';
-import { makeProjection, seamOf } from '../src/projections.js';
+import { makeProjection, seamOf, unresampled } from '../src/projections.js';
 import {
   centreOffset, distanceKm, hasPosition, initialBearing, shortAndLong,
 } from '../src/geo.js';
@@ -311,4 +311,18 @@ test('the long path runs on the same great circle, the other way round', () => {
   const short = distanceKm(a[1], a[0], b[1], b[0]);
   assert.ok(Math.abs(km - (2 * Math.PI * 6371 - short)) < 5, `${km}`);
   assert.deepEqual(pts[pts.length - 1], b);
+});
+
+test('a projection without resampling puts every point where the projection does', () => {
+  const size = { w: 980, h: 660 };
+  for (const [name, centre] of [['world', { lat: -33.85, lon: 151.21 }], ['azimuthal', { lat: 21.3, lon: -157.9 }]]) {
+    const p = makeProjection(name, size, centre);
+    const flat = unresampled(p);
+    assert.equal(flat.precision(), 0);
+    assert.ok(p.precision() > 0, 'the one it copies still resamples');
+    for (const ll of [[151.21, -33.85], [-157.9, 21.3], [0, 51.5], [-70, -55], [179.9, 0]]) {
+      const [a, b] = [p(ll), flat(ll)];
+      assert.ok(Math.hypot(a[0] - b[0], a[1] - b[1]) < 1e-9, `${name} ${ll}`);
+    }
+  }
 });

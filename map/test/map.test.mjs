@@ -25,6 +25,19 @@ async function pick(page, name, bytes) {
   await waitReady(page);
 }
 
+// Pixels of the dots canvas that differ from what it showed when
+// `keep` was last true: the near list's marks, in the same view.
+async function dotsChanged(page, keep = false) {
+  return page.evaluate((k) => {
+    const c = document.getElementById('dots-canvas');
+    const now = new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.buffer);
+    if (k) window.__dotsKept = now;
+    let n = 0;
+    for (let p = 0; p < now.length; p += 1) if (now[p] !== window.__dotsKept[p]) n += 1;
+    return n;
+  }, keep);
+}
+
 async function problemTexts(page) {
   return page.$$eval('#problem-list li', (lis) => lis.map((li) => li.textContent));
 }
@@ -335,6 +348,80 @@ describe('map page', () => {
     await page.close();
   });
 
+  test('coastlines: 110 m for the world, 50 m zoomed in, decoded only once wanted', T, async (t) => {
+    const { page, errors } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': STATIONS }));
+    const coast = () => page.evaluate(() => {
+      const [coarse, fine] = ['.land', '.land-fine'].map((s) => document.querySelector(s));
+      const points = (el) => (el.getAttribute('d') || '').split(/[ML]/).length - 1;
+      return {
+        shown: getComputedStyle(fine).display !== 'none' ? 'fine' : getComputedStyle(coarse).display !== 'none' ? 'coarse' : 'none',
+        coarse: points(coarse),
+        fine: points(fine),
+        decoded: performance.getEntriesByName('quarnel:coast-50m').map((e) => e.detail),
+      };
+    });
+    await page.click('#reset');
+    await page.focus('#map');
+    const world = await coast();
+    assert.deepEqual([world.shown, world.fine, world.decoded], ['coarse', 0, []]);
+    assert.ok(world.coarse > 1000);
+    await page.keyboard.press('+');
+    await page.keyboard.press('+');
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('.land-fine')).display !== 'none');
+    const zoomed = await coast();
+    assert.equal(zoomed.shown, 'fine');
+    assert.ok(zoomed.fine > 8 * zoomed.coarse, JSON.stringify(zoomed));
+    assert.equal(zoomed.decoded.length, 1);
+    const d = zoomed.decoded[0];
+    t.diagnostic(`50 m coastlines: first decoded in ${d.slices} slices, ${d.mainThreadMs.toFixed(0)} ms of main thread `
+      + `(JSON.parse ${d.parseMs.toFixed(0)}, topojson ${d.featureMs.toFixed(0)}, geoPath ${d.pathMs.toFixed(0)}; `
+      + `longest slice ${d.longestSliceMs.toFixed(0)} ms), ${zoomed.fine} points against ${zoomed.coarse}`);
+    // Further in, only the land near the view is in the path.
+    for (let i = 0; i < 6; i += 1) await page.keyboard.press('+');
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const close = await coast();
+    assert.ok(close.shown === 'fine' && close.fine < zoomed.fine / 4, JSON.stringify(close));
+    for (let i = 0; i < 8; i += 1) await page.keyboard.press('-');
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    assert.equal((await coast()).shown, 'coarse');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('1,500 stations: SVG circles, their paths on the canvas beneath them', T, async () => {
+    const { page, errors } = await openPage(chrome.browser, pageFolder({ 'spotdeskdata.js': exportFile(crowdEntries(1500)) }));
+    assert.equal(await page.evaluate(() => window.quarnelMap.mode), 'svg');
+    assert.equal(await page.locator('circle.station').count(), 1500);
+    assert.equal(await page.locator('.paths').getAttribute('d'), null);
+    await page.waitForFunction(() => window.quarnelMap.pathsDrawn > 0);
+    assert.equal(await page.locator('#paths-canvas').isVisible(), true);
+    const inked = await page.evaluate(() => {
+      const c = document.getElementById('paths-canvas');
+      const px = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let n = 0;
+      for (let p = 3; p < px.length; p += 4) if (px[p] > 0) n += 1;
+      // The circles come after the canvas, so they are drawn over it.
+      const after = c.compareDocumentPosition(document.querySelector('circle.station')) & Node.DOCUMENT_POSITION_FOLLOWING;
+      return { n, after: Boolean(after) };
+    });
+    assert.ok(inked.n > 10_000 && inked.after, JSON.stringify(inked));
+    // The paths layer shows or hides its canvas as it draws, by the next frame.
+    const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    await page.uncheck('#show-paths');
+    await frame();
+    assert.equal(await page.locator('#paths-canvas').isVisible(), false);
+    await page.check('#show-paths');
+    await frame();
+    assert.equal(await page.locator('#paths-canvas').isVisible(), true);
+    // A search still fades the rest.
+    await page.fill('#search', 'T77');
+    const faded = await page.$$eval('circle.station', (cs) => cs.map((c) => [c.classList.contains('match'), getComputedStyle(c).fillOpacity]));
+    assert.ok(faded.some(([m]) => m));
+    for (const [match, opacity] of faded) assert.equal(opacity, match ? '1' : '0.3');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   test('100,000 stations go to canvas and stay usable', { timeout: 180_000 }, async (t) => {
     const entries = crowdEntries(100_000);
     const { page, errors } = await openPage(chrome.browser, pageFolder());
@@ -383,6 +470,9 @@ describe('map page', () => {
       return { times, n: rows.length, sorted: rows.every((r, i) => i === 0 || rows[i - 1].km <= r.km) };
     });
     assert.ok(near.n > 1000 && near.sorted, JSON.stringify(near));
+    await page.click('#reset');
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    await dotsChanged(page, true);
     await page.fill('#near-locator', 'JO40');
     await page.fill('#near-km', '300');
     // Timed in the page, from the submit to the frame that shows the list,
@@ -394,6 +484,17 @@ describe('map page', () => {
     }));
     await page.waitForSelector('#near-list li');
     const listed = await page.evaluate(() => window.quarnelMap.timings.nearMs);
+    // The listed stations are marked on the dots canvas, and the marks go
+    // with the list, leaving the dots as they were.
+    assert.ok(await dotsChanged(page) > 500);
+    await page.click('#near-clear');
+    // The list framed its circle; back to the view the dots were taken in.
+    await page.click('#reset');
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    assert.equal(await dotsChanged(page), 0);
+    await page.fill('#near-locator', 'JO40');
+    await page.press('#near-locator', 'Enter');
+    await page.waitForSelector('#near-list li');
     const best = Math.min(...near.times.slice(1));
     t.diagnostic(`near query at 100k stations: ${best.toFixed(1)} ms (first ${near.times[0].toFixed(1)} ms) `
       + `for ${near.n} within 500 km of QF22; typed in the panel: query ${listed.toFixed(1)} ms, `

@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import {
   ROUND_KM, destination, distanceKm, round1, roundBearing, shortAndLong,
 } from '../src/geo.js';
-import { nearFrom, parseRadius } from '../src/near.js';
+import { nearFrom, nearestFirst, parseRadius } from '../src/near.js';
 
 // A degree of a great circle on a globe of radius 6371 km.
 const DEG_KM = (6371 * Math.PI) / 180;
@@ -77,6 +77,55 @@ test('who is near: within the radius, nearest first, ties by callsign, across th
   const polar = nearFrom(lats2, lons2, calls2, 89, 0, 250).map((r) => [calls2[r.i], round1(r.km)]);
   assert.deepEqual(polar, [['N90', 157.2], ['N180', 222.4]]);
   assert.ok(Math.abs(distanceKm(89, 0, 89, 90) - 157.2) < 0.05);
+});
+
+test('who is near, many at once: the same order as a plain sort, ties and all', () => {
+  // Stations bunched on a few spots (one locator each), callsigns repeated,
+  // so that most of the order is decided by the ties.
+  let seed = 99;
+  const rand = () => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed / 2147483648;
+  };
+  const spots = Array.from({ length: 60 }, () => [rand() * 170 - 85, rand() * 360 - 180]);
+  const n = 5000;
+  const lats = new Float64Array(n);
+  const lons = new Float64Array(n);
+  const calls = [];
+  for (let i = 0; i < n; i += 1) {
+    const [lat, lon] = spots[Math.floor(rand() * spots.length)];
+    lats[i] = lat;
+    lons[i] = lon;
+    calls.push(`C${Math.floor(rand() * 400)}`);
+  }
+  for (const [lat, lon, km] of [[-33.8, 151.2, 20015], [51, 0, 6000], [lats[0], lons[0], 0.001]]) {
+    const want = [];
+    for (let i = 0; i < n; i += 1) {
+      const d = distanceKm(lat, lon, lats[i], lons[i]);
+      if (d <= km) want.push({ i, km: d });
+    }
+    want.sort((a, b) => a.km - b.km || (calls[a.i] < calls[b.i] ? -1 : calls[a.i] > calls[b.i] ? 1 : a.i - b.i));
+    const got = nearFrom(lats, lons, calls, lat, lon, km);
+    assert.ok(want.length > 0);
+    assert.deepEqual(got.map((r) => r.i), want.map((r) => r.i), `${lat},${lon} ${km} km`);
+    assert.deepEqual(got.map((r) => r.km), want.map((r) => r.km));
+  }
+});
+
+test('nearest first: distances a hair apart keep their order', () => {
+  const byPosition = (a, b) => a - b;
+  const cases = [
+    // distances, order
+    [[1000 + 1e-9, 1000, 1000 + 2e-9], [1, 0, 2]],
+    [[20015, 0, 0.5, 20015 - 1e-10], [1, 2, 3, 0]],
+    [[3, 3, 3, 1], [3, 0, 1, 2]],
+    [[], []],
+  ];
+  for (const [dist, order] of cases) {
+    assert.deepEqual([...nearestFirst(Float64Array.from(dist), dist.length, byPosition)], order, dist.join());
+  }
+  // Ties go to the tie-breaker, here backwards.
+  assert.deepEqual([...nearestFirst(Float64Array.from([2, 1, 2, 2]), 4, (a, b) => b - a)], [1, 3, 2, 0]);
 });
 
 test('a radius must be a number of km, more than 0 and at most half way round', () => {
