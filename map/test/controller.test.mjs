@@ -6,7 +6,7 @@ import { createController } from '../src/controller.js';
 import { parseSpotdeskText } from '../src/parse.js';
 
 // Every screen call is accepted and noted; only the size is answered.
-export function stubScreen(size = { w: 1000, h: 600, dpr: 1 }) {
+function stubScreen(size = { w: 1000, h: 600, dpr: 1 }) {
   const calls = [];
   const known = { measure: () => size, mapSize: () => size, calls };
   return new Proxy(known, {
@@ -37,7 +37,7 @@ function listOf(entries) {
   return `${lines.join('\r\n')}\r\n`;
 }
 
-export function loaded(entries, options = {}) {
+function loaded(entries, options = {}) {
   const ctl = createController(stubScreen(), { centres: true, ...options });
   ctl.resize();
   ctl.setData(parseSpotdeskText(listOf(entries)), 'test');
