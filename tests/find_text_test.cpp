@@ -130,8 +130,11 @@ TEST(FindText, NotFoundAndAnEmptyTextFindNothing) {
            Case{"jo bloggs vk3abc", 0, kNext, {}, false},  // across two cells
        })
     Check(kTable, c);
-  EXPECT_EQ(FindText(EntryTable(), "vk", 0, kNext).row, std::nullopt);
-  EXPECT_EQ(FindText(Table({}), "vk", 0, kPrevious).row, std::nullopt);
+  for (const EntryTable& empty : {EntryTable(), Table({})}) {
+    const FindIndex index(empty);
+    EXPECT_EQ(FindText(empty, "vk", 0, kNext, &index).row, std::nullopt);
+    EXPECT_EQ(FindText(empty, "vk", 0, kPrevious).row, std::nullopt);
+  }
 }
 
 TEST(FindText, RowsFromRowCounterOnAreNotEntries) {

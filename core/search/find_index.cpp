@@ -67,6 +67,7 @@ FindIndex::FindIndex(const EntryTable& table) {
 
 std::vector<std::uint64_t> FindIndex::Candidates(std::string_view folded) const {
   std::vector<std::uint64_t> candidates(words_, ~std::uint64_t{0});
+  if (words_ == 0) return candidates;  // no rows: no buckets
   const auto keep_bucket = [&](std::size_t bucket) {
     const std::uint64_t* bits = &bits_[bucket * words_];
     for (std::size_t w = 0; w < words_; ++w) candidates[w] &= bits[w];
