@@ -448,12 +448,16 @@ class WindowTest : public QObject {
     QVERIFY(form.Panel1->isVisible());
     QCOMPARE(form.Label8->text(), QStringLiteral("Row 2"));
     QCOMPARE(QApplication::focusWidget(), form.Edit2);
+    key(Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), form.Edit4);
+    form.Edit3->setFocus();  // the user goes on elsewhere: Escape leaves the focus there
     key(Qt::Key_Escape);
     QVERIFY(form.Panel1->isHidden());
-    QCOMPARE(QApplication::focusWidget(), form.Edit2);
+    QCOMPARE(QApplication::focusWidget(), form.Edit3);
   }
 
-  // F3 in the grid search's box is its Next button, and finds no text.
+  // F3 in the grid search's box or on its buttons is its Next button, and
+  // finds no text.
   void f3InTheGridSearchBoxIsNext() {
     WriteAll("spotdesk.txt", kHeading + kEntries);
     TForm1 form;
@@ -467,10 +471,20 @@ class WindowTest : public QObject {
     QCOMPARE(form.Edit1->text(), QStringLiteral("2"));
     QTest::keyClick(form.Edit3, Qt::Key_F3);  // past the last match, as Next
     QCOMPARE(form.StringGrid1->currentIndex().row(), 2);
-    QTest::keyClick(form.Edit3, Qt::Key_F3, Qt::ShiftModifier);
+    QTest::keyClick(form.Edit3, Qt::Key_F3, Qt::ShiftModifier);  // no previous there
     QCOMPARE(form.StringGrid1->currentIndex().row(), 2);
     QVERIFY(form.Panel1->isHidden());
     QCOMPARE(QApplication::focusWidget(), form.Edit3);
+    // Nor on its buttons, where a click leaves the focus.
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 1);
+    form.Button3->setFocus();
+    QTest::keyClick(form.Button3, Qt::Key_F3);
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 2);
+    form.Button4->setFocus();
+    QTest::keyClick(form.Button4, Qt::Key_F3);
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 2);
+    QVERIFY(form.Panel1->isHidden());
   }
 
   void aHitOnTheCurrentRowDoesNotScrollItBack() {

@@ -540,9 +540,13 @@ void TForm1::ShowFindBox() {
 }
 
 void TForm1::FindBoxClose() {
+  // The focus goes back only from the box: elsewhere the user put it.
+  QWidget* focus = QApplication::focusWidget();
+  const bool from_box = focus == nullptr || Panel1->isAncestorOf(focus);
   Panel1->hide();
   find_escape_->setEnabled(false);
   ShowFindResult(QString());
+  if (!from_box) return;
   QWidget* back = focus_before_find_;
   if (back == nullptr || !back->isVisible() || !back->isEnabled()) back = StringGrid1;
   back->setFocus(Qt::OtherFocusReason);
@@ -558,8 +562,10 @@ void TForm1::Edit4KeyPress(int key, bool shift) {
 }
 
 void TForm1::FormF3(bool shift) {
-  // In the grid search's box F3 goes on to the next locator, as Next does.
-  if (QApplication::focusWidget() == Edit3) {
+  // In the grid search's box, or on its buttons, F3 goes on to the next
+  // locator, as Next does; that search has no previous one.
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus == Edit3 || focus == Button3 || focus == Button4) {
     if (!shift) Button4->click();
     return;
   }
