@@ -1,7 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
+
 #include "extract_fixture.h"
 #include "loaded_table.h"
+#include "search/find_text.h"
 #include "search/searches.h"
 #include "table/columns.h"
 
@@ -27,6 +31,52 @@ void BM_GridSearch(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * loaded.table.RowCounter());
 }
 BENCHMARK(BM_GridSearch)->Apply(EntryCounts)->Unit(benchmark::kMicrosecond);
+
+// The find box's index of a loaded extract, made once per run as the
+// callsign search's prefix keys are.
+const FindIndex& IndexOf(long entries) {
+  static std::map<long, std::unique_ptr<FindIndex>> made;
+  auto& slot = made[entries];
+  if (!slot) slot = std::make_unique<FindIndex>(Loaded(entries).table);
+  return *slot;
+}
+
+// The find box looks through every column, on Enter or F3: here the text
+// the callsign search above is timed with, which no cell holds, so the
+// whole table is passed over.
+void BM_FindText(benchmark::State& state) {
+  const LoadedTable& loaded = Loaded(state.range(0));
+  const FindIndex& index = IndexOf(state.range(0));
+  const std::string wanted = CallsignSearchText("0QQQQ", true);
+  if (FindText(loaded.table, wanted, 0, FindDirection::kNext, &index).row)
+    state.SkipWithError("the text matched");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(FindText(loaded.table, wanted, 0, FindDirection::kNext, &index));
+  state.SetItemsProcessed(state.iterations() * loaded.table.RowCounter());
+  state.counters["index_bytes"] = static_cast<double>(index.MemoryBytes());
+}
+BENCHMARK(BM_FindText)->Apply(EntryCounts)->Unit(benchmark::kMicrosecond);
+
+// The index's worst case: a text that is nowhere although every run of
+// three of its letters is in every block (the dates' "-20", "202", "026",
+// "26-"), so that every row is looked at; no faster than without the index.
+void BM_FindTextInEveryRow(benchmark::State& state) {
+  const LoadedTable& loaded = Loaded(state.range(0));
+  const FindIndex& index = IndexOf(state.range(0));
+  if (FindText(loaded.table, "-2026-", 0, FindDirection::kNext, &index).row)
+    state.SkipWithError("the text matched");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(FindText(loaded.table, "-2026-", 0, FindDirection::kNext, &index));
+  state.SetItemsProcessed(state.iterations() * loaded.table.RowCounter());
+}
+BENCHMARK(BM_FindTextInEveryRow)->Apply(EntryCounts)->Unit(benchmark::kMillisecond);
+
+// The first find after a load makes the index.
+void BM_FindIndex(benchmark::State& state) {
+  const LoadedTable& loaded = Loaded(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(FindIndex(loaded.table));
+}
+BENCHMARK(BM_FindIndex)->Apply(EntryCounts)->Unit(benchmark::kMillisecond);
 
 // The first search after a load also makes the column's prefix keys.
 void BM_FirstSearchAfterLoad(benchmark::State& state) {

@@ -17,6 +17,8 @@ set(QUARNEL_CORE_SOURCES
   table/extract_loader.cpp
   table/extract_preload.cpp
   search/searches.cpp
+  search/find_text.cpp
+  search/find_index.cpp
   dates/date_time.cpp
   dates/date_format.cpp
   dates/date_reader.cpp

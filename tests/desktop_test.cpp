@@ -189,6 +189,42 @@ class DesktopTest : public QObject {
       QVERIFY2(!name(control).isEmpty(), control->objectName().toLatin1());
   }
 
+  // The find box's controls have names, and what a find comes to is the
+  // description of the box the reader is in, and of the label. (Whether it
+  // is announced takes a screen reader: offscreen, Qt sends no accessibility
+  // events.)
+  void screenReadersHearWhatAFindCameTo() {
+    WriteAll("spotdesk.txt", kExtract);
+    TForm1 form;
+    WindowFixture::Start(form);
+    const auto name = [](QWidget* w) {
+      return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+    };
+    const auto description = [](QWidget* w) {
+      return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+    };
+    QCOMPARE(name(form.Edit4), QStringLiteral("Find"));
+    QCOMPARE(name(form.Label8), QStringLiteral("Find result"));
+    QCOMPARE(name(form.Panel1), QStringLiteral("Find box"));
+    const QString help = description(form.Edit4);
+    QVERIFY2(help.startsWith("Enter or F3 selects the next entry"), qPrintable(help));
+
+    QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
+    form.Edit4->setText(QStringLiteral("nowhere"));
+    QTest::keyClick(form.Edit4, Qt::Key_Return);
+    QCOMPARE(description(form.Edit4), QStringLiteral("Not found"));
+    QCOMPARE(description(form.Label8), QStringLiteral("Not found"));
+    form.Edit4->setText(QStringLiteral("vic"));  // a new text: the help again
+    QCOMPARE(description(form.Edit4), help);
+    QCOMPARE(description(form.Label8), QString());
+    QTest::keyClick(form.Edit4, Qt::Key_F3);
+    QCOMPARE(description(form.Edit4), QStringLiteral("Row 1"));
+    QTest::keyClick(form.Edit4, Qt::Key_F3);
+    QTest::keyClick(form.Edit4, Qt::Key_F3);
+    QCOMPARE(description(form.Edit4), QStringLiteral("Wrapped to the top"));
+    QCOMPARE(description(form.Label8), QStringLiteral("Wrapped to the top"));
+  }
+
   // Screen readers take the boxes for alerts and read their caption and text.
   void boxesAreAlertsWithTheirTexts() {
     const auto box = quarnel::MakeMessageBox(

@@ -360,6 +360,133 @@ class WindowTest : public QObject {
     QCOMPARE(form.StringGrid1->currentIndex().row(), 1);
   }
 
+  // Ctrl+F, a place, then Enter, F3 and Shift+F3 from entry to entry
+  // holding it, in any case and with or without its accents; Escape gives
+  // the focus back. Nothing the window had changes.
+  void findBoxGoesFromEntryToEntry() {
+    WriteAll("spotdesk.txt",
+             kHeading + kEntries +
+                 "VK3GHI\tRen\xE9 Dupr\xE9\tGlen Waverley VIC\tQF22nd\tx\t01-Jan-2026 10:00\t"
+                 "14 km @ 60 deg\r\n"
+                 "VK3JKL\tAnn Lee\tGLEN WAVERLEY VIC\tQF22ne\tx\t01-Jan-2026 10:00\t"
+                 "15 km @ 61 deg\r\n");
+    TForm1 form;
+    WindowFixture::Start(form);
+    QWidget* const controls[] = {form.Edit1, form.Edit2, form.Edit3, form.StringGrid1};
+    QList<QRect> geometries;
+    for (QWidget* control : controls) geometries.append(control->geometry());
+    form.StringGrid1->setFocus();
+    const auto row = [&] { return form.StringGrid1->currentIndex().row(); };
+    const auto key = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+      QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    QVERIFY(form.Panel1->isHidden());
+
+    key(Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(form.Panel1->isVisible());
+    QCOMPARE(QApplication::focusWidget(), form.Edit4);
+    QVERIFY(form.StringGrid1->geometry().contains(form.Panel1->geometry()));
+    QTest::keyClicks(form.Edit4, "glen waverley");
+    key(Qt::Key_Return);
+    QCOMPARE(row(), 1);
+    QCOMPARE(form.Label8->text(), QStringLiteral("Row 1"));
+    key(Qt::Key_F3);
+    QCOMPARE(row(), 4);
+    key(Qt::Key_F3);
+    QCOMPARE(row(), 5);  // in capitals
+    QCOMPARE(form.Label8->text(), QStringLiteral("Row 5"));
+    key(Qt::Key_F3);
+    QCOMPARE(row(), 1);
+    QCOMPARE(form.Label8->text(), QStringLiteral("Wrapped to the top"));
+    key(Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(row(), 5);
+    QCOMPARE(form.Label8->text(), QStringLiteral("Wrapped to the bottom"));
+    key(Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(row(), 4);
+    QCOMPARE(form.Label8->text(), QStringLiteral("Row 4"));
+
+    // An accent typed, one left out and one the code page lacks (ē).
+    form.Edit4->setText(QString::fromUtf8("rené duprē"));
+    QCOMPARE(form.Label8->text(), QString());  // the last result was another text's
+    form.SelectRow(1);
+    key(Qt::Key_Enter);
+    QCOMPARE(row(), 4);
+    form.Edit4->setText(QStringLiteral("waverley"));
+    key(Qt::Key_Return, Qt::ShiftModifier);  // Shift+Enter: the previous one
+    QCOMPARE(row(), 1);
+
+    form.Edit4->setText(QStringLiteral("xyzzy"));
+    key(Qt::Key_Return);
+    QCOMPARE(form.Label8->text(), QStringLiteral("Not found"));
+    QCOMPARE(row(), 1);
+    form.Edit4->setText(QString::fromUtf8("Glen Wał"));  // a letter no cell can hold
+    key(Qt::Key_Return);
+    QCOMPARE(form.Label8->text(), QStringLiteral("Not found"));
+    form.Edit4->setText(QStringLiteral("  "));
+    key(Qt::Key_Return);  // an empty text does nothing
+    QCOMPARE(form.Label8->text(), QString());
+    QCOMPARE(row(), 1);
+    QVERIFY(f_.boxes.isEmpty());
+
+    key(Qt::Key_Escape);
+    QVERIFY(form.Panel1->isHidden());
+    QCOMPARE(QApplication::focusWidget(), form.StringGrid1);
+
+    // Nothing of the window changed: the count box, the other boxes and the
+    // controls' places.
+    QCOMPARE(form.Edit1->text(), QStringLiteral("6"));
+    QCOMPARE(form.Edit2->text(), QString());
+    QCOMPARE(form.Edit3->text(), QString());
+    for (std::size_t i = 0; i < std::size(controls); ++i)
+      QCOMPARE(controls[i]->geometry(), geometries[static_cast<qsizetype>(i)]);
+
+    // F3 from elsewhere goes on with the same text, and opens the box to say so.
+    form.Edit4->setText(QStringLiteral("VIC"));
+    form.Edit2->setFocus();
+    key(Qt::Key_F3);
+    QCOMPARE(row(), 2);
+    QVERIFY(form.Panel1->isVisible());
+    QCOMPARE(form.Label8->text(), QStringLiteral("Row 2"));
+    QCOMPARE(QApplication::focusWidget(), form.Edit2);
+    key(Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), form.Edit4);
+    form.Edit3->setFocus();  // the user goes on elsewhere: Escape leaves the focus there
+    key(Qt::Key_Escape);
+    QVERIFY(form.Panel1->isHidden());
+    QCOMPARE(QApplication::focusWidget(), form.Edit3);
+  }
+
+  // F3 in the grid search's box or on its buttons is its Next button, and
+  // finds no text.
+  void f3InTheGridSearchBoxIsNext() {
+    WriteAll("spotdesk.txt", kHeading + kEntries);
+    TForm1 form;
+    WindowFixture::Start(form);
+    form.Edit4->setText(QStringLiteral("Penrith"));
+    form.Edit3->setFocus();
+    QTest::keyClicks(form.Edit3, "qf2");
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 1);
+    QTest::keyClick(form.Edit3, Qt::Key_F3);
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 2);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("2"));
+    QTest::keyClick(form.Edit3, Qt::Key_F3);  // past the last match, as Next
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 2);
+    QTest::keyClick(form.Edit3, Qt::Key_F3, Qt::ShiftModifier);  // no previous there
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 2);
+    QVERIFY(form.Panel1->isHidden());
+    QCOMPARE(QApplication::focusWidget(), form.Edit3);
+    // Nor on its buttons, where a click leaves the focus.
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 1);
+    form.Button3->setFocus();
+    QTest::keyClick(form.Button3, Qt::Key_F3);
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 2);
+    form.Button4->setFocus();
+    QTest::keyClick(form.Button4, Qt::Key_F3);
+    QCOMPARE(form.StringGrid1->currentIndex().row(), 2);
+    QVERIFY(form.Panel1->isHidden());
+  }
+
   void aHitOnTheCurrentRowDoesNotScrollItBack() {
     QByteArray filler;
     for (int i = 0; i < 200; ++i)

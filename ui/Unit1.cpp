@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTimer>
@@ -47,6 +50,12 @@ constexpr int kRowHeight = 24;
 constexpr int kColumnWidth = 100;
 constexpr int kDesignWidth = 810;  // the outer size, frame included
 constexpr int kDesignHeight = 511;
+
+const QString kFindHelp = QStringLiteral(
+    "Enter or F3 selects the next entry holding this text in any column, Shift+F3 the previous "
+    "one; capitals and accents do not matter. Escape closes the box.");
+const QString kFindTexts[] = {QStringLiteral("Not found"), QStringLiteral("Wrapped to the top"),
+                              QStringLiteral("Wrapped to the bottom")};
 
 template <typename Widget>
 Widget* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
@@ -189,6 +198,34 @@ void TForm1::CreateControls() {
   StringGrid1->setAccessibleDescription(QStringLiteral(
       "Callsign, name, place, grid locator, last update, distance and bearing of each station"));
   Button6->setAccessibleDescription(Button6->toolTip());
+
+  // Made last, outside the designed tab order, and shown over the grid: no
+  // designed control moves or changes.
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+  Panel1->setAutoFillBackground(true);
+  Panel1->setAccessibleName(QStringLiteral("Find box"));
+  Edit4 = new QLineEdit(Panel1);
+  Edit4->setObjectName(QStringLiteral("Edit4"));
+  Edit4->setFixedWidth(150);
+  Edit4->setToolTip(kFindHelp);
+  Edit4->setAccessibleName(QStringLiteral("Find"));
+  Edit4->setAccessibleDescription(kFindHelp);
+  Label8 = new QLabel(Panel1);
+  Label8->setObjectName(QStringLiteral("Label8"));
+  Label8->setAccessibleName(QStringLiteral("Find result"));
+  // Wide enough for the longest thing it says, in whatever font there is.
+  int result_width = 0;
+  for (const QString& text : kFindTexts)
+    result_width = std::max(result_width, Label8->fontMetrics().horizontalAdvance(text));
+  Label8->setFixedWidth(result_width + 4);
+  auto* find_layout = new QHBoxLayout(Panel1);
+  find_layout->setContentsMargins(4, 3, 4, 3);
+  find_layout->setSpacing(6);
+  find_layout->addWidget(Edit4);
+  find_layout->addWidget(Label8);
+  Panel1->hide();
 }
 
 void TForm1::WireEvents() {
@@ -208,8 +245,23 @@ void TForm1::WireEvents() {
   wire(RadioButton2, &QRadioButton::clicked, &TForm1::RadioButton2Click);
   wire(Button5, &QPushButton::clicked, &TForm1::Button5Click);
   wire(Button6, &QPushButton::clicked, &TForm1::Button6Click);
+  wire(Edit4, &QLineEdit::textChanged, &TForm1::Edit4Change);
   Edit2->installEventFilter(this);
+  Edit4->installEventFilter(this);
   StringGrid1->installEventFilter(this);
+
+  // Keys of the whole window; Escape only while the find box shows, so that
+  // it takes the key from no one otherwise.
+  const auto key = [this](const QKeySequence& keys, std::function<void()> handler) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, this, [handler] { RunGuarded(handler); });
+    return shortcut;
+  };
+  key(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { FindBoxOpen(); });
+  key(QKeySequence(Qt::Key_F3), [this] { FormF3(false); });
+  key(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FormF3(true); });
+  find_escape_ = key(QKeySequence(Qt::Key_Escape), [this] { FindBoxClose(); });
+  find_escape_->setEnabled(false);
 }
 
 bool TForm1::event(QEvent* event) {
@@ -244,6 +296,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Edit2 && event->type() == QEvent::KeyPress) {
     const auto key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) RunGuarded([this] { Edit2KeyPress(13); });
+  }
+  if (watched == Edit4 && event->type() == QEvent::KeyPress) {
+    const auto* press = static_cast<QKeyEvent*>(event);
+    if (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter) {
+      const bool shift = press->modifiers() & Qt::ShiftModifier;
+      RunGuarded([this, shift] { Edit4KeyPress(13, shift); });
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);  // the key goes on unchanged
 }
@@ -349,6 +409,7 @@ void TForm1::LoadExtract() {
   LoadedExtract loaded = TakeOrLoad(std::move(preload_), file);
   {
     const EntryTableModel::Reset reset(*model_);
+    find_index_.reset();
     std::move(loaded).MoveInto(table_, reference_);
   }
   // The count box and the current row follow whatever was stored, also when
@@ -456,4 +517,108 @@ void TForm1::CopyCurrentRow() {
   const QModelIndex current = StringGrid1->currentIndex();
   if (current.isValid())
     QGuiApplication::clipboard()->setText(Cp1252ToQString(TabSeparatedRow(table_, current.row())));
+}
+
+void TForm1::FindBoxOpen() {
+  ShowFindBox();
+  Edit4->setFocus(Qt::ShortcutFocusReason);
+  Edit4->selectAll();
+}
+
+// Shown where it was asked for, the focus left where it is.
+void TForm1::ShowFindBox() {
+  if (Panel1->isVisible()) return;
+  focus_before_find_ = QApplication::focusWidget();
+  // Over the grid's cells, clear of its scroll bar.
+  Panel1->adjustSize();
+  const QWidget* view = StringGrid1->viewport();
+  const QPoint top_right = view->mapTo(this, QPoint(view->width(), 0));
+  Panel1->move(top_right.x() - Panel1->width(), top_right.y());
+  Panel1->show();
+  Panel1->raise();
+  find_escape_->setEnabled(true);
+}
+
+void TForm1::FindBoxClose() {
+  // The focus goes back only from the box: elsewhere the user put it.
+  QWidget* focus = QApplication::focusWidget();
+  const bool from_box = focus == nullptr || Panel1->isAncestorOf(focus);
+  Panel1->hide();
+  find_escape_->setEnabled(false);
+  ShowFindResult(QString());
+  if (!from_box) return;
+  QWidget* back = focus_before_find_;
+  if (back == nullptr || !back->isVisible() || !back->isEnabled()) back = StringGrid1;
+  back->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::Edit4Change() {
+  // The last result was for another text; said once, not at every key.
+  if (!Label8->text().isEmpty()) ShowFindResult(QString());
+}
+
+void TForm1::Edit4KeyPress(int key, bool shift) {
+  if (key == 13) Find(shift ? FindDirection::kPrevious : FindDirection::kNext);
+}
+
+void TForm1::FormF3(bool shift) {
+  // In the grid search's box, or on its buttons, F3 goes on to the next
+  // locator, as Next does; that search has no previous one.
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus == Edit3 || focus == Button3 || focus == Button4) {
+    if (!shift) Button4->click();
+    return;
+  }
+  if (Edit4->text().isEmpty()) {
+    FindBoxOpen();  // nothing to find yet: ask for it
+    return;
+  }
+  ShowFindBox();  // for what it says
+  Find(shift ? FindDirection::kPrevious : FindDirection::kNext);
+}
+
+void TForm1::Find(FindDirection direction) {
+  const std::optional<std::string> text = QStringToCp1252ForFind(Edit4->text());
+  if (text && Trim(*text).empty()) return;
+  FindResult found;
+  if (text) {
+    if (!find_index_) find_index_.emplace(table_);
+    const QModelIndex current = StringGrid1->currentIndex();
+    found =
+        FindText(table_, *text, current.isValid() ? current.row() : 0, direction, &*find_index_);
+  }
+  if (!found.row) {
+    ShowFindResult(kFindTexts[0]);
+    return;
+  }
+  SelectRow(*found.row);
+  // A row the box would hide is brought to the middle of the grid.
+  const QModelIndex hit = StringGrid1->currentIndex();
+  const QRect box(StringGrid1->viewport()->mapFrom(this, Panel1->pos()), Panel1->size());
+  QRect row = StringGrid1->visualRect(hit);
+  row.setLeft(0);
+  row.setRight(StringGrid1->viewport()->width());
+  if (row.intersects(box)) StringGrid1->scrollTo(hit, QAbstractItemView::PositionAtCenter);
+  StringGrid1->viewport()->update();
+  if (!found.wrapped)
+    ShowFindResult(QStringLiteral("Row %1").arg(*found.row));
+  else
+    ShowFindResult(direction == FindDirection::kNext ? kFindTexts[1] : kFindTexts[2]);
+}
+
+// Said in the label, and to screen readers as the description of the label
+// and of the box they are in, whose change they read out; the same result
+// again is told again.
+void TForm1::ShowFindResult(const QString& text) {
+  Label8->setText(text);
+  const auto describe = [&text](QWidget* widget, const QString& description) {
+    if (widget->accessibleDescription() != description) {
+      widget->setAccessibleDescription(description);  // which tells of the change
+    } else if (!text.isEmpty()) {
+      QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
+      QAccessible::updateAccessibility(&event);
+    }
+  };
+  describe(Label8, text);
+  describe(Edit4, text.isEmpty() ? kFindHelp : text);
 }

@@ -5,10 +5,13 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QWidget>
 #include <functional>
@@ -22,6 +25,7 @@
 #include "desktop/window_caption.h"
 #include "entry_table_model.h"
 #include "frame_placement.h"
+#include "search/find_text.h"
 #include "table/entry_table.h"
 #include "table/extract_preload.h"
 #include "table/reference_station.h"
@@ -55,6 +59,10 @@ class TForm1 : public QWidget {
   QLabel* Label5;
   QLabel* Label6;
   QLabel* Label7;
+  // The find box: hidden until Ctrl+F, over the grid's top right corner.
+  QFrame* Panel1;
+  QLineEdit* Edit4;  // the text to find
+  QLabel* Label8;    // what the last find came to
 
   const quarnel::EntryTable& Table() const { return table_; }
   const quarnel::ReferenceStation& Reference() const { return reference_; }
@@ -75,6 +83,13 @@ class TForm1 : public QWidget {
   void RadioButton2Click();
   void Button5Click();
   void Button6Click();
+  void FindBoxOpen();   // Ctrl+F
+  void FindBoxClose();  // Escape while the box shows
+  void Edit4Change();
+  void Edit4KeyPress(int key, bool shift);  // Enter: the next entry; with Shift the previous
+  void FormF3(bool shift);                  // F3 and Shift+F3, wherever the focus is
+  // The next or previous entry holding the find box's text, said in Label8.
+  void Find(quarnel::FindDirection direction);
 
   void LoadSettings();
   void SaveSettings();
@@ -120,6 +135,8 @@ class TForm1 : public QWidget {
   void ShowCaption();
   void ShowDataFileDate();
   void CopyCurrentRow();
+  void ShowFindBox();
+  void ShowFindResult(const QString& text);
 
   quarnel::EntryTable table_;
   quarnel::ReferenceStation reference_;
@@ -138,4 +155,7 @@ class TForm1 : public QWidget {
   bool date_error_reported_ = false;  // once per extract
   quarnel::CaptionParts caption_;
   std::optional<quarnel::DateTimeParts> data_file_time_;  // the extract's
+  std::optional<quarnel::FindIndex> find_index_;          // made by the first find after a load
+  QPointer<QWidget> focus_before_find_;                   // where Escape gives the focus back
+  QShortcut* find_escape_ = nullptr;                      // enabled while the box shows
 };

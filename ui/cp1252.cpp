@@ -34,6 +34,26 @@ QString Cp1252ToQString(std::string_view bytes) {
   return text;
 }
 
+std::optional<std::string> QStringToCp1252ForFind(const QString& text) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(text.size()));
+  for (const QChar unit : text) {
+    if (unit.unicode() == u'?' || FromUnicode(unit.unicode()) != '?') {
+      bytes.push_back(FromUnicode(unit.unicode()));
+      continue;
+    }
+    // Compatibility forms too: "ﬁ" as "fi". Half a surrogate pair stays
+    // itself, which the code page lacks.
+    for (const QChar part : QString(unit).normalized(QString::NormalizationForm_KD)) {
+      if (part.isMark()) continue;
+      const char byte = FromUnicode(part.unicode());
+      if (byte == '?' && part.unicode() != u'?') return std::nullopt;
+      bytes.push_back(byte);
+    }
+  }
+  return bytes;
+}
+
 std::string QStringToCp1252(const QString& text) {
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(text.size()));

@@ -3,6 +3,7 @@
 // converts them on the way to the screen and typed text back the same way.
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,9 @@ namespace quarnel {
 QString Cp1252ToQString(std::string_view bytes);
 // Characters the code page cannot hold become "?".
 std::string QStringToCp1252(const QString& text);
+// Typed text to find, which ignores accents: a character the code page
+// lacks stands for its letters without their marks (ā as a, ﬁ as fi);
+// nothing when even those are not in it (ł), as no cell can hold the text.
+std::optional<std::string> QStringToCp1252ForFind(const QString& text);
 
 }  // namespace quarnel
