@@ -27,6 +27,14 @@ quarnel::ExtractLocation At(const QString& path) {
   return quarnel::LocateExtract(QFile::encodeName(path).toStdString());
 }
 
+// What a screen reader is told a control is called, and about it.
+QString name(QWidget* w) {
+  return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+}
+QString description(QWidget* w) {
+  return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+}
+
 }  // namespace
 
 class DesktopTest : public QObject {
@@ -171,12 +179,6 @@ class DesktopTest : public QObject {
   void screenReadersFindANameForEveryControl() {
     TForm1 form;
     form.show();
-    const auto name = [](QWidget* w) {
-      return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
-    };
-    const auto description = [](QWidget* w) {
-      return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
-    };
     QCOMPARE(name(form.Edit1), QStringLiteral("Entry Count"));
     QCOMPARE(name(form.Edit2), QStringLiteral("Callsign"));
     QCOMPARE(name(form.Edit3), QStringLiteral("Grid search"));
@@ -197,12 +199,6 @@ class DesktopTest : public QObject {
     WriteAll("spotdesk.txt", kExtract);
     TForm1 form;
     WindowFixture::Start(form);
-    const auto name = [](QWidget* w) {
-      return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
-    };
-    const auto description = [](QWidget* w) {
-      return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
-    };
     QCOMPARE(name(form.Edit4), QStringLiteral("Find"));
     QCOMPARE(name(form.Label8), QStringLiteral("Find result"));
     QCOMPARE(name(form.Panel1), QStringLiteral("Find box"));
