@@ -133,6 +133,9 @@ class RowActionsTest : public QObject {
 
   // Errors reach the one error box.
   void aFailedShowOnMapIsReported() {
+#ifdef _WIN32
+    QSKIP("Windows finds its browser in the registry, not on PATH");
+#endif
     quarnel::SetMapPageOverride(QDir::current().absoluteFilePath("index.html"));
     WriteAll("index.html", "<!doctype html>");
     path_ = qgetenv("PATH");
