@@ -7,6 +7,7 @@ set(QUARNEL_CORE_SOURCES
   platform/atomic_file.cpp
   text/text.cpp
   text/get_field.cpp
+  text/cp1252.cpp
   table/entry_table.cpp
   table/line_reader.cpp
   table/extract_file.cpp
@@ -27,6 +28,7 @@ set(QUARNEL_CORE_SOURCES
   export/fixed_format.cpp
   export/map_script.cpp
   export/row_text.cpp
+  export/map_address.cpp
   desktop/command_line.cpp
   desktop/extract_location.cpp
   desktop/window_caption.cpp

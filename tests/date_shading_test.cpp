@@ -54,5 +54,23 @@ TEST(ShadeDateCell, ByAgeColumnAndRow) {
   EXPECT_EQ(scratch, "12/03/2010:00");  // what the report names
 }
 
+TEST(ShadeMeaning, SaysTheShadeAndTheChosenWindow) {
+  struct Case {
+    DateCellShading shading;
+    int recent_days;
+    std::string meaning;
+  };
+  const Case cases[] = {
+      {{DateShade::kLightGrey, false}, kSixMonthsDays, "Updated within 6 months"},
+      {{DateShade::kLightGrey, false}, kTwelveMonthsDays, "Updated within 12 months"},
+      {{DateShade::kGrey, false}, kSixMonthsDays, "Not updated within 6 months"},
+      {{DateShade::kGrey, false}, kTwelveMonthsDays, "Not updated within 12 months"},
+      {{DateShade::kLightGrey, false}, 30, "Updated within 30 days"},
+      {{DateShade::kGrey, true}, kSixMonthsDays, "Unreadable date"},
+      {{DateShade::kNone, false}, kSixMonthsDays, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShadeMeaning(c.shading, c.recent_days), c.meaning);
+}
+
 }  // namespace
 }  // namespace quarnel

@@ -59,6 +59,33 @@ class WindowsShowMapTest : public QObject {
     const QUrl data(QUrlQuery(opened).queryItemValue("data", QUrl::FullyDecoded));
     QCOMPARE(data.toLocalFile(), QDir::current().absoluteFilePath("spotdeskdata.js"));
   }
+
+  // A row's Show on map (Enter in the grid) gets its callsign through too.
+  void aRowShownOnTheMapNamesItsStation() {
+    WriteAll("spotdesk.txt", kExtract);
+    WriteAll("index.html", "<!doctype html>");
+    const QString log = QDir::current().absoluteFilePath("row-browser.log");
+    qputenv("QUARNEL_RECORD_TO", QDir::toNativeSeparators(log).toUtf8());
+    SetBrowserCommand("\"" + QDir::toNativeSeparators(QStringLiteral(QUARNEL_RECORD_ARGUMENTS)) +
+                      "\" --single-argument %1");
+    quarnel::SetMapPageOverride(QDir::current().absoluteFilePath("index.html"));
+
+    TForm1 form;
+    WindowFixture::Start(form);
+    form.SelectRow(1);
+    QTest::keyClick(form.StringGrid1, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!ReadAll(log).isEmpty(), 10000);
+    quarnel::SetMapPageOverride({});
+
+    QVERIFY2(f_.boxes.isEmpty(), qPrintable(f_.boxes.value(0).text));
+    const QString line = QString::fromUtf8(ReadAll(log));
+    const qsizetype at = line.indexOf("--single-argument ");
+    QVERIFY2(at >= 0, qPrintable(line));
+    const QUrlQuery query{QUrl(line.mid(at + 18).trimmed())};
+    QCOMPARE(QUrl(query.queryItemValue("data", QUrl::FullyDecoded)).toLocalFile(),
+             QDir::current().absoluteFilePath("spotdeskdata.js"));
+    QCOMPARE(query.queryItemValue("select"), QStringLiteral("VK3ABC"));
+  }
 };
 
 QTEST_MAIN(WindowsShowMapTest)

@@ -23,11 +23,13 @@
 #include "dates/date_reader.h"
 #include "dates/date_shading.h"
 #include "design_font.h"
+#include "export/map_address.h"
 #include "export/map_script.h"
 #include "export/row_text.h"
 #include "extract_check.h"
 #include "frame_placement.h"
 #include "grid_cell_delegate.h"
+#include "grid_row_actions.h"
 #include "map_page.h"
 #include "native_path.h"
 #include "platform/file_system.h"
@@ -37,6 +39,7 @@
 #include "settings/ini_file.h"
 #include "settings/settings_path.h"
 #include "settings/stored_settings.h"
+#include "table/columns.h"
 #include "table/extract_file.h"
 #include "table/extract_loader.h"
 #include "text/text.h"
@@ -249,6 +252,7 @@ void TForm1::WireEvents() {
   Edit2->installEventFilter(this);
   Edit4->installEventFilter(this);
   StringGrid1->installEventFilter(this);
+  new GridRowActions(*this);
 
   // Keys of the whole window; Escape only while the find box shows, so that
   // it takes the key from no one otherwise.
@@ -507,16 +511,49 @@ void TForm1::Button5Click() {
 }
 
 void TForm1::Button6Click() {
+  ShowMap({});
+}
+
+// focus: what the page shows once loaded (export/map_address.h), or empty.
+void TForm1::ShowMap(const std::string& focus) {
   Button5Click();
   const QString page = MapPagePath();
   if (page.isEmpty()) throw Error("The map page is not installed");
-  OpenInBrowser(MapPageUrl(page, AbsolutePath(location_.script)));
+  OpenInBrowser(MapPageUrl(page, AbsolutePath(location_.script), focus));
 }
 
 void TForm1::CopyCurrentRow() {
   const QModelIndex current = StringGrid1->currentIndex();
-  if (current.isValid())
-    QGuiApplication::clipboard()->setText(Cp1252ToQString(TabSeparatedRow(table_, current.row())));
+  if (current.isValid()) CopyRow(current.row());
+}
+
+void TForm1::CopyRow(int row) {
+  QGuiApplication::clipboard()->setText(Cp1252ToQString(TabSeparatedRow(table_, row)));
+}
+
+std::string_view TForm1::StationCell(int column, int row) const {
+  if (row < 1 || row >= table_.RowCounter()) throw Error("Row " + IntToStr(row) + " is no station");
+  return table_.Cell(column, row);
+}
+
+void TForm1::CopyCallsign(int row) {
+  QGuiApplication::clipboard()->setText(Cp1252ToQString(Trim(StationCell(kCallsignColumn, row))));
+}
+
+void TForm1::CopyLocator(int row) {
+  QGuiApplication::clipboard()->setText(Cp1252ToQString(Trim(StationCell(kLocatorColumn, row))));
+}
+
+void TForm1::ShowRowOnMap(int row) {
+  const std::string select = MapSelectParameter(StationCell(kCallsignColumn, row));
+  if (select.empty()) throw Error("Row " + IntToStr(row) + " has no callsign to show on the map");
+  ShowMap(select);
+}
+
+void TForm1::ShowNearOnMap(int row) {
+  const std::string near = MapNearParameter(StationCell(kLocatorColumn, row));
+  if (near.empty()) throw Error("Row " + IntToStr(row) + " has no locator to list who is near");
+  ShowMap(near);
 }
 
 void TForm1::FindBoxOpen() {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "dates/date_time.h"
 #include "dates/regional_settings.h"
@@ -90,6 +91,14 @@ class TForm1 : public QWidget {
   void FormF3(bool shift);                  // F3 and Shift+F3, wherever the focus is
   // The next or previous entry holding the find box's text, said in Label8.
   void Find(quarnel::FindDirection direction);
+  // The grid's row actions (grid_row_actions.h). Show on map and Who is
+  // near write the data file as Show Map does, then open the map on the
+  // row's station or on the stations near its locator.
+  void CopyRow(int row);
+  void CopyCallsign(int row);
+  void CopyLocator(int row);
+  void ShowRowOnMap(int row);
+  void ShowNearOnMap(int row);
 
   void LoadSettings();
   void SaveSettings();
@@ -135,6 +144,8 @@ class TForm1 : public QWidget {
   void ShowCaption();
   void ShowDataFileDate();
   void CopyCurrentRow();
+  void ShowMap(const std::string& focus);
+  std::string_view StationCell(int column, int row) const;  // throws for the heading row
   void ShowFindBox();
   void ShowFindResult(const QString& text);
 

@@ -1,27 +1,19 @@
 #include "cp1252.h"
 
-#include <array>
+#include "text/cp1252.h"
 
 namespace quarnel {
 
 namespace {
 
-// 0x80..0x9F; the five unassigned bytes keep their own code point, so every
-// byte survives a round trip.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
+// The core's table, a UTF-16 unit at a time: a unit the code page lacks,
+// half a surrogate pair among them, is "?".
 char16_t ToUnicode(unsigned char byte) {
-  return byte >= 0x80 && byte <= 0x9F ? kHigh[byte - 0x80] : static_cast<char16_t>(byte);
+  return static_cast<char16_t>(Cp1252ToCodePoint(byte));
 }
 
 char FromUnicode(char16_t unit) {
-  if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
-  for (std::size_t i = 0; i < kHigh.size(); ++i)
-    if (kHigh[i] == unit) return static_cast<char>(0x80 + i);
-  return '?';
+  return CodePointToCp1252(unit).value_or('?');
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ int EntryTableModel::columnCount(const QModelIndex& parent) const {
 QVariant EntryTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::BackgroundRole) return Shade(index);
+  if (role == Qt::AccessibleDescriptionRole) return ShadeDescription(index);
   if (role != Qt::DisplayRole) return {};
   // A cell can be megabytes long in a damaged extract; no column shows more
   // than the start, and converting and laying out all of it at every paint
@@ -30,13 +31,23 @@ QVariant EntryTableModel::data(const QModelIndex& index, int role) const {
   return Cp1252ToQString(table_.Cell(index.column(), index.row()).substr(0, kShownBytes));
 }
 
+DateCellShading EntryTableModel::Shading(const QModelIndex& index) const {
+  return ShadeDateCell(index.column(), index.row(), table_.Cell(index.column(), index.row()),
+                       recent_days_, clock_(), date_buffer_);
+}
+
 QVariant EntryTableModel::Shade(const QModelIndex& index) const {
-  const DateCellShading shading =
-      ShadeDateCell(index.column(), index.row(), table_.Cell(index.column(), index.row()),
-                    recent_days_, clock_(), date_buffer_);
+  const DateCellShading shading = Shading(index);
   if (shading.shade == DateShade::kNone) return {};
   if (shading.unreadable) emit UnreadableDate(date_buffer_);
   return shading.shade == DateShade::kLightGrey ? QColor(192, 192, 192) : QColor(128, 128, 128);
+}
+
+// Screen readers are told what they cannot see; the paint alone reports an
+// unreadable date.
+QVariant EntryTableModel::ShadeDescription(const QModelIndex& index) const {
+  const std::string meaning = ShadeMeaning(Shading(index), recent_days_);
+  return meaning.empty() ? QVariant() : QVariant(QString::fromStdString(meaning));
 }
 
 void EntryTableModel::SetRecentDays(int days) {

@@ -1,12 +1,13 @@
 #pragma once
 // The grid's view of the entry table: every answer is O(1), so a million rows
 // scroll as freely as a hundred. Update dates answer with their shade as the
-// background.
+// background, and with what it means as their accessible description.
 
 #include <QAbstractTableModel>
 #include <functional>
 #include <string>
 
+#include "dates/date_shading.h"
 #include "dates/date_time.h"
 #include "table/entry_table.h"
 
@@ -50,7 +51,9 @@ class EntryTableModel : public QAbstractTableModel {
   void UnreadableDate(const std::string& text) const;
 
  private:
+  DateCellShading Shading(const QModelIndex& index) const;
   QVariant Shade(const QModelIndex& index) const;
+  QVariant ShadeDescription(const QModelIndex& index) const;
 
   const EntryTable& table_;
   int recent_days_ = 0;

@@ -35,10 +35,12 @@ QString MapPagePath() {
   return {};
 }
 
-QString MapPageUrl(const QString& page, const std::string& script) {
+QString MapPageUrl(const QString& page, const std::string& script, const std::string& extra) {
   const QByteArray data = QUrl::fromLocalFile(QtPath(script)).toEncoded();
-  return QString::fromLatin1(QUrl::fromLocalFile(page).toEncoded() +
-                             "?data=" + QUrl::toPercentEncoding(QString::fromLatin1(data)));
+  QByteArray url = QUrl::fromLocalFile(page).toEncoded() +
+                   "?data=" + QUrl::toPercentEncoding(QString::fromLatin1(data));
+  if (!extra.empty()) url += '&' + QByteArray::fromStdString(extra);
+  return QString::fromLatin1(url);
 }
 
 }  // namespace quarnel

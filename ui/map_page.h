@@ -13,7 +13,8 @@ QString MapPagePath();
 void SetMapPageOverride(const QString& path);
 
 // page's file URL with "?data=" and the file URL of script (an absolute
-// path), percent-encoded, as the page reads it.
-QString MapPageUrl(const QString& page, const std::string& script);
+// path), percent-encoded, as the page reads it; then "&" and extra, a
+// further parameter of the query (export/map_address.h), when given.
+QString MapPageUrl(const QString& page, const std::string& script, const std::string& extra = {});
 
 }  // namespace quarnel

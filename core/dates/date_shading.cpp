@@ -2,6 +2,7 @@
 
 #include "dates/date_reader.h"
 #include "table/columns.h"
+#include "text/text.h"
 
 namespace quarnel {
 
@@ -15,6 +16,16 @@ DateCellShading ShadeDateCell(int column, int row, std::string_view cell, int re
   return {
       IsRecent(*date, recent_days, EncodeDateTime(now)) ? DateShade::kLightGrey : DateShade::kGrey,
       false};
+}
+
+std::string ShadeMeaning(const DateCellShading& shading, int recent_days) {
+  if (shading.shade == DateShade::kNone) return {};
+  if (shading.unreadable) return "Unreadable date";
+  const std::string window = recent_days == kSixMonthsDays      ? "6 months"
+                             : recent_days == kTwelveMonthsDays ? "12 months"
+                                                                : IntToStr(recent_days) + " days";
+  return (shading.shade == DateShade::kLightGrey ? "Updated within " : "Not updated within ") +
+         window;
 }
 
 }  // namespace quarnel

@@ -28,4 +28,11 @@ struct DateCellShading {
 DateCellShading ShadeDateCell(int column, int row, std::string_view cell, int recent_days,
                               const DateTimeParts& now, std::string& scratch);
 
+// What a shade tells, for those who cannot see it, under the window of
+// recent_days: "Updated within 6 months" for light grey, "Not updated
+// within 6 months" for grey, "Unreadable date" for a date painted grey as
+// unreadable; empty for an unshaded cell. The two windows are named as the
+// user chose them, any other in days.
+std::string ShadeMeaning(const DateCellShading& shading, int recent_days);
+
 }  // namespace quarnel
