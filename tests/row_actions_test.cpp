@@ -274,7 +274,11 @@ class RowActionsTest : public QObject {
     QCOMPARE(told(3, 4), QStringLiteral("Not updated within 6 months"));
     QCOMPARE(told(1, 4), QString());  // row 1 is not shaded
     QCOMPARE(told(2, 3), QString());
+    // Those who keep what they were told learn that it changed.
+    QSignalSpy changed(form.StringGrid1->model(), &QAbstractItemModel::dataChanged);
     QTest::mouseClick(form.RadioButton2, Qt::LeftButton);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(changed[0][2].value<QList<int>>().contains(Qt::AccessibleDescriptionRole));
     QCOMPARE(told(3, 4), QStringLiteral("Updated within 12 months"));
     QCOMPARE(told(4, 4), QStringLiteral("Not updated within 12 months"));
     QVERIFY2(f_.boxes.isEmpty(), qPrintable(f_.boxes.value(0).text));

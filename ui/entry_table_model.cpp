@@ -52,7 +52,8 @@ QVariant EntryTableModel::ShadeDescription(const QModelIndex& index) const {
 
 void EntryTableModel::SetRecentDays(int days) {
   recent_days_ = days;
-  emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+  emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                   {Qt::BackgroundRole, Qt::AccessibleDescriptionRole});
 }
 
 }  // namespace quarnel
