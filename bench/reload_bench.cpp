@@ -43,6 +43,7 @@ double TypeUntil(TForm1& form, Done done) {
   qint64 worst = 0;
   int keys = 0;
   QTimer typing;
+  typing.setTimerType(Qt::PreciseTimer);
   QObject::connect(&typing, &QTimer::timeout, [&] {
     const qint64 now = clock.nsecsElapsed();
     worst = std::max(worst, now - last - kTick * 1000000LL);

@@ -1,6 +1,7 @@
 #include "table/extract_reload.h"
 
 #include <exception>
+#include <thread>
 #include <utility>
 
 #include "platform/platform_error.h"
@@ -34,6 +35,9 @@ ReloadedExtract ReloadExtract(const std::string& path, const std::atomic<bool>* 
     reloaded.identity = file.Identity();
     LoadOptions options;
     options.cancel = cancel;
+    // One core is left to the window, whose user goes on working meanwhile.
+    const unsigned cores = std::thread::hardware_concurrency();
+    options.threads = cores > 1 ? static_cast<int>(cores - 1) : 1;
     reloaded.loaded = LoadExtract(file, options);
     // Written to in place, or another file renamed over it, meanwhile.
     const FileObservation now = ObserveExtract(path);
