@@ -183,7 +183,9 @@ class ReloadTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(form_->Label9->text(), note, kWait);
     QTest::qWait(3500);  // a poll or more later: still said once
     QCOMPARE(f_.boxes.size(), box ? 1 : 0);
-    if (box) QCOMPARE(f_.boxes[0].text, QStringLiteral("'spotdesk.txt' is not a regular file."));
+    // As the start-up names it.
+    const QString path = QDir::toNativeSeparators(QDir::current().absoluteFilePath("spotdesk.txt"));
+    if (box) QCOMPARE(f_.boxes[0].text, "'" + path + "' is not a regular file.");
     QCOMPARE(form_->Table().RowCounter(), 11);
     QCOMPARE(form_->Edit1->text(), QStringLiteral("11"));
     QCOMPARE(shown_counts_, std::vector<int>{});
