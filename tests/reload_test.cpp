@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "special_files.h"
 #include "window_fixture.h"
 
 namespace {
@@ -148,33 +149,46 @@ class ReloadTest : public QObject {
     QVERIFY(f_.boxes.isEmpty());
   }
 
-  // Said once per change, in the error box as at the start-up; the list stays.
-  void aFileThatIsNoListKeepsTheList_data() {
+  // Errors said once per change, in the error box as at the start-up, and a
+  // word in the window; a file that is no list leaves the list as it was.
+  // The window answers throughout.
+  void aFileThatIsNoGoodList_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("note");
-    QTest::addColumn<bool>("box");
+    QTest::addColumn<QString>("box_start");  // empty: no box
+    QTest::addColumn<int>("rows");           // in the list after
+    const QString kept = QStringLiteral("Not loaded: the list is kept");
     QTest::newRow("binary") << "binary"
-                            << "No station list in the new file: list kept" << false;
-    QTest::newRow("folder") << "folder"
-                            << "Not loaded: the list is kept" << true;
+                            << "No station list in the new file: list kept" << QString() << 11;
+    QTest::newRow("folder") << "folder" << kept << "' is not a regular file." << 11;
 #ifndef _WIN32
-    QTest::newRow("FIFO") << "FIFO"
-                          << "Not loaded: the list is kept" << true;
+    QTest::newRow("FIFO") << "FIFO" << kept << "' is not a regular file." << 11;
+    QTest::newRow("unreadable") << "unreadable" << kept << UnreadableFile::MessageStart() << 11;
 #endif
+    // As at the start-up: the heading and the one long entry.
+    QTest::newRow("one 50 MB line") << "huge line"
+                                    << "Data file reloaded: Entry Count 2" << QString() << 2;
   }
 
-  void aFileThatIsNoListKeepsTheList() {
+  void aFileThatIsNoGoodList() {
     QFETCH(QString, kind);
     QFETCH(QString, note);
-    QFETCH(bool, box);
+    QFETCH(QString, box_start);
+    QFETCH(int, rows);
     StartOn(Extract(10));
     QVERIFY(QFile::remove("spotdesk.txt"));
+    std::unique_ptr<UnreadableFile> unreadable;
     if (kind == "binary") {
       QByteArray bytes(1 << 20, '\0');
       for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7919 % 251);
       WriteAll("spotdesk.txt", bytes);
+    } else if (kind == "huge line") {
+      WriteAll("spotdesk.txt", kHeading + "VK3HUGE\t" + QByteArray(50 << 20, 'x'));
     } else if (kind == "folder") {
       QVERIFY(QDir().mkdir("spotdesk.txt"));
+    } else if (kind == "unreadable") {
+      unreadable = std::make_unique<UnreadableFile>("spotdesk.txt");
+      QVERIFY(unreadable->Made());
     } else {
 #ifndef _WIN32
       QCOMPARE(::mkfifo("spotdesk.txt", 0600), 0);
@@ -182,15 +196,23 @@ class ReloadTest : public QObject {
     }
     QTRY_COMPARE_WITH_TIMEOUT(form_->Label9->text(), note, kWait);
     QTest::qWait(3500);  // a poll or more later: still said once
-    QCOMPARE(f_.boxes.size(), box ? 1 : 0);
-    // As the start-up names it.
-    const QString path = QDir::toNativeSeparators(QDir::current().absoluteFilePath("spotdesk.txt"));
-    if (box) QCOMPARE(f_.boxes[0].text, "'" + path + "' is not a regular file.");
-    QCOMPARE(form_->Table().RowCounter(), 11);
-    QCOMPARE(form_->Edit1->text(), QStringLiteral("11"));
-    QCOMPARE(shown_counts_, std::vector<int>{});
-    form_->Edit2->setText("2A5");  // the window still answers
-    QCOMPARE(form_->Edit1->text(), QStringLiteral("5"));
+    if (box_start.isEmpty()) {
+      QVERIFY2(f_.boxes.isEmpty(), qPrintable(f_.boxes.value(0).text));
+    } else {
+      QCOMPARE(f_.boxes.size(), 1);
+      // Named as the start-up names it.
+      const QString path =
+          QDir::toNativeSeparators(QDir::current().absoluteFilePath("spotdesk.txt"));
+      const QString& text = f_.boxes[0].text;
+      QVERIFY2(
+          box_start.startsWith("'") ? text == "'" + path + box_start : text.startsWith(box_start),
+          qPrintable(text));
+    }
+    QCOMPARE(form_->Table().RowCounter(), rows);
+    QCOMPARE(form_->Edit1->text(), QString::number(rows));
+    QCOMPARE(shown_counts_, rows == 11 ? std::vector<int>{} : std::vector<int>{rows});
+    form_->Edit2->setText("2A5");
+    QCOMPARE(form_->Edit1->text(), rows == 11 ? QStringLiteral("5") : QString());
   }
 };
 
