@@ -17,6 +17,8 @@ set(QUARNEL_CORE_SOURCES
   table/piece_loader.cpp
   table/extract_loader.cpp
   table/extract_preload.cpp
+  table/reload_rule.cpp
+  table/extract_reload.cpp
   search/searches.cpp
   search/find_text.cpp
   search/find_index.cpp

@@ -3,7 +3,8 @@
 # private Xvfb: on the sample, named by a Windows path with blanks and a
 # non-ASCII letter, it shows the caption, "Create Js" writes the same bytes
 # the Linux build writes beside it, and Exit writes quarnel.ini in the
-# prefix's AppData with the window where it opened. Run by
+# prefix's AppData with the window where it opened; a download renamed over
+# the extract is loaded again, as the next "Create Js" shows. Run by
 # scripts/test-windows, which sets up Wine.
 #
 #   tests/wine_window_test.sh QUARNEL-EXE SAMPLE-EXTRACT EXPECTED-SCRIPT
@@ -75,6 +76,18 @@ click 736 48  # Create Js
 for _ in $(seq 100); do [ -s "$folder/spotdeskdata.js" ] && break; sleep 0.1; done
 cmp "$folder/spotdeskdata.js" "$expected" || fail "spotdeskdata.js differs from the Linux build's"
 
+# A finished download renamed over the extract, one callsign changed.
+sed 's/^VK8ZRG\t/VK8RLD\t/' "$sample" >"$folder/spotdesk.txt.part"
+mv -f "$folder/spotdesk.txt.part" "$folder/spotdesk (1).txt"
+reloaded=
+for _ in $(seq 30); do
+  sleep 1
+  click 736 48  # Create Js, from the list the window has now
+  sleep 0.5
+  grep -q '"VK8RLD"' "$folder/spotdeskdata.js" && { reloaded=1; break; }
+done
+[ -n "$reloaded" ] || fail "the extract renamed over was not loaded again in 45 s"
+
 click 748 428  # Exit
 timeout 30 tail --pid="$app" -f /dev/null || fail "the program did not end on Exit"
 if [ -f "$settings" ]; then
@@ -90,4 +103,4 @@ else
 fi
 
 [ "$failed" -eq 0 ] || { echo "the program said:" >&2; cat "$work/app.log" >&2; exit 1; }
-echo "the Windows window on Wine: started on a path with blanks and ü, caption, Create Js and Exit as on Linux, closed where it opened"
+echo "the Windows window on Wine: started on a path with blanks and ü, caption, Create Js and Exit as on Linux, reloaded after a rename-over, closed where it opened"

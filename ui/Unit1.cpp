@@ -27,6 +27,7 @@
 #include "export/map_script.h"
 #include "export/row_text.h"
 #include "extract_check.h"
+#include "extract_watcher.h"
 #include "frame_placement.h"
 #include "grid_cell_delegate.h"
 #include "grid_row_actions.h"
@@ -180,6 +181,9 @@ void TForm1::CreateControls() {
   Label6 =
       PlaceWithText<QLabel>(this, "Label6", 371, 47, 154, 13, "Lt Grey dates = recently updated");
   Label7 = PlaceWithText<QLabel>(this, "Label7", 488, 424, 77, 13, "Highlight up to : ");
+  // Under the data file's date, in free space left of the check boxes.
+  Label9 = Place<QLabel>(this, "Label9", 34, 448, 300, 13);
+  Label9->setAccessibleName(QStringLiteral("Data file"));
   for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7}) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FitLabel(label);
@@ -421,8 +425,43 @@ void TForm1::LoadExtract() {
   if (table_.RowCounter() >= 2) Edit1->setText(QString::number(table_.RowCounter()));
   StringGrid1->selectionModel()->setCurrentIndex(
       model_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  // The list follows the file from here on, also after an error.
+  watcher_ = std::make_unique<ExtractWatcher>(
+      AbsolutePath(location_.extract), file.Identity(),
+      ExtractWatcher::Handlers{[this](ReloadedExtract r) { ExtractReloaded(std::move(r)); },
+                               [this](const QString& text) { ExtractNote(text); }});
   loaded.RethrowError();
   file.Close();
+}
+
+// The search texts stay; the searches start again on the new list.
+void TForm1::ExtractReloaded(ReloadedExtract reloaded) {
+  auto old = std::make_unique<EntryTable>();
+  {
+    const EntryTableModel::Reset reset(*model_);
+    find_index_.reset();
+    *old = std::move(table_);
+    std::move(reloaded.loaded).MoveInto(table_, reference_);
+  }
+  watcher_->Dispose(std::move(old));
+  GridCursor = 0;
+  date_error_reported_ = false;
+  data_file_time_ = LocalPartsToTwoSeconds(
+      {reloaded.identity.modified_seconds, reloaded.identity.modified_nanoseconds});
+  ShowDataFileDate();
+  caption_.RefCall = reference_.RefCall;
+  caption_.RefGrid = reference_.RefGrid;
+  ShowCaption();
+  const QString count = QString::number(table_.RowCounter());
+  Edit1->setText(count);
+  StringGrid1->selectionModel()->setCurrentIndex(
+      model_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ExtractNote(QStringLiteral("Data file reloaded: Entry Count %1").arg(count));
+  if (CheckBox1->isChecked() && !Edit2->text().isEmpty()) Button1Click();
+}
+
+void TForm1::ExtractNote(const QString& text) {
+  Label9->setText(text);
 }
 
 void TForm1::ShowCaption() {

@@ -29,7 +29,12 @@
 #include "search/find_text.h"
 #include "table/entry_table.h"
 #include "table/extract_preload.h"
+#include "table/extract_reload.h"
 #include "table/reference_station.h"
+
+namespace quarnel {
+class ExtractWatcher;
+}
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -64,6 +69,7 @@ class TForm1 : public QWidget {
   QFrame* Panel1;
   QLineEdit* Edit4;  // the text to find
   QLabel* Label8;    // what the last find came to
+  QLabel* Label9;    // what became of the data file since it was loaded
 
   const quarnel::EntryTable& Table() const { return table_; }
   const quarnel::ReferenceStation& Reference() const { return reference_; }
@@ -89,6 +95,9 @@ class TForm1 : public QWidget {
   void Edit4Change();
   void Edit4KeyPress(int key, bool shift);  // Enter: the next entry; with Shift the previous
   void FormF3(bool shift);                  // F3 and Shift+F3, wherever the focus is
+  // The data file loaded again after it changed on disk, and why it was not.
+  void ExtractReloaded(quarnel::ReloadedExtract reloaded);
+  void ExtractNote(const QString& text);
   // The next or previous entry holding the find box's text, said in Label8.
   void Find(quarnel::FindDirection direction);
   // The grid's row actions (grid_row_actions.h). Show on map and Who is
@@ -169,4 +178,6 @@ class TForm1 : public QWidget {
   std::optional<quarnel::FindIndex> find_index_;          // made by the first find after a load
   QPointer<QWidget> focus_before_find_;                   // where Escape gives the focus back
   QShortcut* find_escape_ = nullptr;                      // enabled while the box shows
+  // Last, so that it goes, stopping its load, before the table.
+  std::unique_ptr<quarnel::ExtractWatcher> watcher_;
 };
