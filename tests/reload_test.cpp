@@ -138,8 +138,8 @@ class ReloadTest : public QObject {
   void aRemovedFileKeepsTheListUntilItComesBack() {
     StartOn(Extract(10));
     QVERIFY(QFile::remove("spotdesk.txt"));
-    QTRY_COMPARE_WITH_TIMEOUT(form_->Label9->text(),
-                              QStringLiteral("The data file is gone: the list is kept"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(form_->Label9->text(), QStringLiteral("Data file gone: list kept"),
+                              kWait);
     QCOMPARE(form_->Table().RowCounter(), 11);
     QCOMPARE(form_->Edit1->text(), QStringLiteral("11"));
     WriteAll("spotdesk.txt", Extract(5));
@@ -157,9 +157,9 @@ class ReloadTest : public QObject {
     QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("box_start");  // empty: no box
     QTest::addColumn<int>("rows");           // in the list after
-    const QString kept = QStringLiteral("Not loaded: the list is kept");
+    const QString kept = QStringLiteral("Data file not loaded: list kept");
     QTest::newRow("binary") << "binary"
-                            << "No station list in the new file: list kept" << QString() << 11;
+                            << "No station list in the new data file: list kept" << QString() << 11;
     QTest::newRow("folder") << "folder" << kept << "' is not a regular file." << 11;
 #ifndef _WIN32
     QTest::newRow("FIFO") << "FIFO" << kept << "' is not a regular file." << 11;

@@ -60,13 +60,13 @@ void ExtractWatcher::Look() {
       Load();
       break;
     case ReloadStep::kNoteMissing:
-      handlers_.note(QStringLiteral("The data file is gone: the list is kept"));
+      handlers_.note(QStringLiteral("Data file gone: list kept"));
       break;
     case ReloadStep::kNoteUnreadable:
       handlers_.note(QStringLiteral("Data file unreadable (%1): list kept").arg(QtPath(seen.why)));
       break;
     case ReloadStep::kNoteNotRegular:
-      handlers_.note(QStringLiteral("Not loaded: the list is kept"));
+      handlers_.note(QStringLiteral("Data file not loaded: list kept"));
       ShowApplicationError(QtPath(seen.why));
       break;
   }
@@ -93,10 +93,10 @@ void ExtractWatcher::Loaded(ReloadedExtract reloaded) {
     rule_.Loaded(reloaded.identity);
     RunGuarded([&] { handlers_.reloaded(std::move(reloaded)); });
   } else if (reloaded.loaded.error) {
-    handlers_.note(QStringLiteral("Not loaded: the list is kept"));
+    handlers_.note(QStringLiteral("Data file not loaded: list kept"));
     RunGuarded([&] { reloaded.loaded.RethrowError(); });
   } else {
-    handlers_.note(QStringLiteral("No station list in the new file: list kept"));
+    handlers_.note(QStringLiteral("No station list in the new data file: list kept"));
   }
   Look();  // what changed during the load
 }
