@@ -183,7 +183,7 @@ void TForm1::CreateControls() {
   Label7 = PlaceWithText<QLabel>(this, "Label7", 488, 424, 77, 13, "Highlight up to : ");
   // Under the data file's date, in free space left of the check boxes.
   Label9 = Place<QLabel>(this, "Label9", 34, 448, 300, 13);
-  Label9->setAccessibleName(QStringLiteral("Data file"));
+  // Unnamed, so that screen readers read, and are told of, what it says.
   for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7}) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FitLabel(label);

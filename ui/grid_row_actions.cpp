@@ -100,12 +100,14 @@ void GridRowActions::OpenMenu(int row, const QPoint& global) {
   menu_->setAccessibleName(QStringLiteral("Row %1").arg(row));
   const auto add = [this, row](const QString& text, const QString& tip,
                                const std::optional<QString>& reason, void (TForm1::*handler)(int)) {
+    // One closure, not a member pointer inside a nested one, which g++ 12's
+    // sanitizer build wrongly takes for uninitialised.
+    std::function<void()> run = [&form = form_, row, handler] { (form.*handler)(row); };
     QAction* action =
         menu_->addAction(reason ? QStringLiteral("%1 (%2)").arg(text, *reason) : text);
     action->setEnabled(!reason);
     action->setStatusTip(reason ? text + QStringLiteral(": not possible, ") + *reason : tip);
-    connect(action, &QAction::triggered, &form_,
-            [this, row, handler] { RunGuarded([this, row, handler] { (form_.*handler)(row); }); });
+    connect(action, &QAction::triggered, &form_, [run = std::move(run)] { RunGuarded(run); });
   };
   add(QStringLiteral("&Copy row"), QStringLiteral("Copy the row's cells, tab-separated (Ctrl+C)"),
       std::nullopt, &TForm1::CopyRow);
