@@ -2,7 +2,8 @@
 # What a screen reader hears of the real program on Linux: started on a
 # private X display with a D-Bus session and the AT-SPI bus, its grid's
 # shaded date cells are read through AT-SPI, as Orca reads them, for the
-# meaning of their shade.
+# meaning of their shade; then the find box, used from the keyboard, for
+# what it found.
 #
 #   tests/screen_reader_test.sh QUARNEL-BINARY SAMPLE-EXTRACT
 set -euo pipefail
@@ -14,10 +15,10 @@ python=/usr/bin/python3
 [ -x "$python" ] || python=$(command -v python3 || true)
 missing() {
   # 77: skipped, where the project's scripts have not installed them.
-  echo "missing $1 (Debian: xvfb x11-utils dbus at-spi2-core python3-gi gir1.2-atspi-2.0)" >&2
+  echo "missing $1 (Debian: xvfb x11-utils xdotool dbus at-spi2-core python3-gi gir1.2-atspi-2.0)" >&2
   exit 77
 }
-for tool in Xvfb xprop dbus-daemon setsid timeout; do
+for tool in Xvfb xprop xdotool dbus-daemon setsid timeout; do
   command -v "$tool" >/dev/null || missing "$tool"
 done
 [ -n "$python" ] || missing python3
@@ -134,5 +135,77 @@ expect 2,4 "Updated within 6 months"
 expect 4,4 "Not updated within 6 months"
 expect 1,4 ""  # row 1 is left unshaded
 expect 2,3 ""  # a locator
-[ "$failed" -eq 0 ] && echo "screen reader: shaded dates are described by what their shade means"
+
+# Waits (up to 20 s) for the program's control named NAME to be focused, or
+# to be described as DESCRIPTION; says what it last was where it never is.
+cat >"$work/await.py" <<'PY'
+import sys, time
+import gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+
+pid, name, want = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+
+def find(node, depth=0):
+    if node is None or depth > 10:
+        return None
+    if node.get_name() == name:
+        return node
+    if node.get_role() == Atspi.Role.TABLE:
+        return None  # the grid's thousand cells hold no control
+    for i in range(node.get_child_count()):
+        found = find(node.get_child_at_index(i), depth + 1)
+        if found:
+            return found
+    return None
+
+def told(node):
+    if want == "focused":
+        return "focused" if node.get_state_set().contains(Atspi.StateType.FOCUSED) else "not focused"
+    return node.get_description()
+
+deadline = time.monotonic() + 20
+last = "never found"
+while time.monotonic() < deadline:
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is None or app.get_process_id() != pid:
+            continue
+        app.clear_cache()  # read afresh, not what an earlier look kept
+        node = find(app)
+        if node is not None:
+            last = told(node)
+            if last == want:
+                sys.exit(0)
+    time.sleep(0.2)
+print(last)
+sys.exit(1)
+PY
+awaits() {
+  local name=$1 want=$2 got
+  got=$(timeout 40 "$python" "$work/await.py" "$app" "$name" "$want") ||
+    { echo "FAIL: \"$name\" is \"$got\", not \"$want\"" >&2; failed=1; }
+}
+
+# The find box from the keyboard, as a user opens and uses it. There is no
+# window manager: the window is given the keyboard directly.
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" --name "Quarnel from Spotdesk" |
+  head -n 1) || true
+[ -n "$window" ] || { echo "no window; the program said:" >&2; cat "$work/app.log" >&2; exit 1; }
+timeout 30 xdotool windowfocus --sync "$window" key ctrl+f ||
+  { echo "the window never took the keyboard" >&2; exit 1; }
+awaits Find focused
+# A name the extract holds once, far from the top: its entry's row.
+xdotool type "Nikos Edwards"
+xdotool key Return
+awaits Find "Row 124"
+awaits "Find result" "Row 124"
+xdotool key ctrl+f type xqzv
+xdotool key Return
+awaits Find "Not found"
+awaits "Find result" "Not found"
+
+[ "$failed" -eq 0 ] && echo "screen reader: shaded dates are described by what their shade means;" \
+  "the find box tells the row found, or that nothing was"
 exit "$failed"
