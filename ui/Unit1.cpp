@@ -181,9 +181,9 @@ void TForm1::CreateControls() {
   Label6 =
       PlaceWithText<QLabel>(this, "Label6", 371, 47, 154, 13, "Lt Grey dates = recently updated");
   Label7 = PlaceWithText<QLabel>(this, "Label7", 488, 424, 77, 13, "Highlight up to : ");
-  // Under the data file's date, in free space left of the check boxes.
+  // Under the data file's date, in free space left of the check boxes; with
+  // no name of its own, so that screen readers read out what it says.
   Label9 = Place<QLabel>(this, "Label9", 34, 448, 300, 13);
-  // Unnamed, so that screen readers read, and are told of, what it says.
   for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7}) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FitLabel(label);
