@@ -121,7 +121,7 @@ class BadInputTest : public QObject {
     QElapsedTimer timer;
     timer.start();
     WindowFixture::Start(form);
-    QVERIFY(timer.elapsed() < 1000);
+    QVERIFY(timer.elapsed() < 1000);  // a hang guard: a refusal takes no wait at all
     QCOMPARE(f_.boxes.size(), 1);
     const QString& text = f_.boxes[0].text;
     if (kind == "held without sharing")

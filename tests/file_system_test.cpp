@@ -58,6 +58,7 @@ class FileSystem : public ::testing::Test {
       } catch (const NotRegularFileError& error) {
         EXPECT_EQ(std::string(error.what()), "'" + path + "' is not a regular file");
       }
+      // A hang guard, not a timing: a refusal takes no wait at all.
       EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << path;
     }
     try {

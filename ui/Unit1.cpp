@@ -421,7 +421,8 @@ void TForm1::LoadExtract() {
     std::move(loaded).MoveInto(table_, reference_);
   }
   // The count box and the current row follow whatever was stored, also when
-  // an error stopped the load part-way.
+  // an error stopped the load part-way. The count includes the heading row.
+  // Kept on purpose: docs/COMPATIBILITY.md.
   if (table_.RowCounter() >= 2) Edit1->setText(QString::number(table_.RowCounter()));
   StringGrid1->selectionModel()->setCurrentIndex(
       model_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -494,7 +495,7 @@ void TForm1::CheckBox2Click() {
 }
 
 void TForm1::Button1Click() {
-  Edit1->clear();
+  Edit1->clear();  // so a miss leaves it empty. Kept on purpose: docs/COMPATIBILITY.md.
   const std::string wanted =
       CallsignSearchText(QStringToCp1252(Edit2->text()), CheckBox2->isChecked());
   if (const auto row = FindCallsign(table_, wanted)) ShowHit(*row);

@@ -8,7 +8,7 @@ namespace quarnel {
 
 DateCellShading ShadeDateCell(int column, int row, std::string_view cell, int recent_days,
                               const DateTimeParts& now, std::string& scratch) {
-  // Row 1, the first entry, is deliberately left unshaded.
+  // Row 1, the first entry, is left unshaded. Kept on purpose: docs/COMPATIBILITY.md.
   if (column != kUpdatedColumn || row < 2 || cell.empty()) return {};
   RewriteDateCell(cell, scratch);
   const auto date = TryReadDateTime(scratch, ExtractDateSettings(), now.year);

@@ -12,7 +12,8 @@ namespace quarnel {
 enum class DateShade { kNone, kGrey, kLightGrey };
 
 // The two windows the user chooses between, in days: "6 months old" (the
-// start's) and "12 months old".
+// start's) and "12 months old". 165, not 182, is kept on purpose:
+// docs/COMPATIBILITY.md.
 inline constexpr int kSixMonthsDays = 165;
 inline constexpr int kTwelveMonthsDays = 365;
 

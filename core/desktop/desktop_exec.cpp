@@ -8,8 +8,9 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-// Splits by the quoting rules; field codes are still in the pieces, each
-// marked by whether it was quoted.
+// Splits by the quoting rules, the quotes and their backslash escapes taken
+// out; nothing for an unclosed quote. Field codes stay in the pieces, which
+// do not say whether they were quoted, so a code is read alike either way.
 std::optional<std::vector<std::string>> SplitExec(std::string_view exec) {
   std::vector<std::string> args;
   std::size_t i = 0;

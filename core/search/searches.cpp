@@ -72,7 +72,7 @@ GridSearchResult GridSearch(const EntryTable& table, std::string_view typed, int
                                });
     if (hit >= 0) return {hit, hit + 1};
   }
-  return {std::nullopt, last + 2};
+  return {std::nullopt, last + 2};  // Kept on purpose: docs/COMPATIBILITY.md.
 }
 
 }  // namespace quarnel

@@ -77,6 +77,8 @@ void Load(ByteSource& source, LoadedExtract& loaded, const LoadOptions& options)
     }
     if (reader.AtEnd() || options.Cancelled()) break;
   }
+  // No heading (a binary file too) is an empty list, not an error. Kept on
+  // purpose: docs/COMPATIBILITY.md.
   if (!found || reader.AtEnd()) return;
 
   loaded.RefCall = StoreHeading(heading, loaded.rows);

@@ -13,6 +13,13 @@ import {
 
 const T = { timeout: 90_000 };
 
+// Hang guards, not timings: far past any real run, even on a busy shared
+// machine, they only stop a page that hangs or stalls from passing. How
+// fast it is goes in perf.test.mjs, which prints and asserts nothing on time.
+const LOAD_HANG_GUARD_MS = 30_000; // picking 100,000 stations' file
+const ZOOM_HANG_GUARD_MS = 10_000; // five keyboard zoom steps at 100,000
+const NEAR_HANG_GUARD_MS = 500; // one near query at 100,000, which takes a few ms
+
 // As Quarnel wrote it: the reference in Melbourne, listed as a station too;
 // Adelaide, Tokyo, London, Copenhagen and San Francisco, so paths run short,
 // long, and across the antimeridian.
@@ -434,7 +441,7 @@ describe('map page', () => {
     assert.equal(hook.reference, true);
     assert.equal(await page.locator('circle.station').count(), 0);
     assert.equal(await page.locator('.reference').count(), 1);
-    assert.ok(loadMs < 30_000, `load took ${loadMs} ms`);
+    assert.ok(loadMs < LOAD_HANG_GUARD_MS, `load took ${loadMs} ms`);
     await page.waitForFunction(() => window.quarnelMap.pathsDrawn > 0, null, { timeout: 60_000 });
     // Hover hit-testing through the grid.
     const at = await page.evaluate(() => window.quarnelMap.locate('T77777'));
@@ -447,11 +454,12 @@ describe('map page', () => {
     assert.equal(await page.locator('#paths-canvas').isVisible(), false);
     await page.check('#show-paths');
     assert.equal(await page.locator('#paths-canvas').isVisible(), true);
-    // Keyboard zoom stays quick: a frame's worth of work per step.
+    // Keyboard zoom still answers: five steps and a frame, within the guard.
     const t1 = Date.now();
     for (let i = 0; i < 5; i += 1) await page.keyboard.press('+');
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
-    assert.ok(Date.now() - t1 < 10_000);
+    const zoomMs = Date.now() - t1;
+    assert.ok(zoomMs < ZOOM_HANG_GUARD_MS, `zoom took ${zoomMs} ms`);
     assert.deepEqual(errors, []);
     const tm = await page.evaluate(() => window.quarnelMap.timings);
     t.diagnostic(`100k stations: parse ${tm.parseMs.toFixed(0)} ms, show ${tm.showMs.toFixed(0)} ms, `
@@ -500,7 +508,7 @@ describe('map page', () => {
       + `for ${near.n} within 500 km of QF22; typed in the panel: query ${listed.toFixed(1)} ms, `
       + `listed and drawn ${listedMs.toFixed(0)} ms`);
     // Not a timing test: only far past anything a user would call a pause.
-    assert.ok(best < 500, `near query took ${best} ms`);
+    assert.ok(best < NEAR_HANG_GUARD_MS, `near query took ${best} ms`);
     await page.screenshot({ path: join(ensureArtifacts(), 'map-100k-near.png') });
     assert.deepEqual(errors, []);
     await page.close();
