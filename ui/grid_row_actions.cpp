@@ -30,9 +30,12 @@ bool IsEnterKey(const QKeyEvent& key) {
 }  // namespace
 
 GridRowActions::GridRowActions(TForm1& form)
-    : QObject(form.StringGrid1), form_(form), grid_(form.StringGrid1) {
+    : QObject(form.StringGrid1),
+      form_(form),
+      grid_(form.StringGrid1),
+      viewport_(form.StringGrid1->viewport()) {
   grid_->installEventFilter(this);
-  grid_->viewport()->installEventFilter(this);
+  viewport_->installEventFilter(this);
   connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     const int row = index.row();
     if (!NoCallsignReason(row)) RunGuarded([this, row] { form_.ShowRowOnMap(row); });
@@ -69,12 +72,12 @@ bool GridRowActions::eventFilter(QObject* watched, QEvent* event) {
   }
   // A desktop's own menu request: at the mouse from a click, at the
   // current row from a key (Windows sends one for the Menu key).
-  if ((watched == grid_ || watched == grid_->viewport()) && event->type() == QEvent::ContextMenu) {
+  if (event->type() == QEvent::ContextMenu && (watched == grid_ || watched == viewport_)) {
     const auto& request = static_cast<const QContextMenuEvent&>(*event);
     if (request.reason() != QContextMenuEvent::Mouse) {
       OpenMenuAtCurrentRow();
     } else {
-      const QPoint at = grid_->viewport()->mapFromGlobal(request.globalPos());
+      const QPoint at = viewport_->mapFromGlobal(request.globalPos());
       const QModelIndex index = grid_->indexAt(at);
       if (index.isValid()) OpenMenu(index.row(), request.globalPos());
     }
@@ -88,7 +91,7 @@ void GridRowActions::OpenMenuAtCurrentRow() {
   if (!current.isValid()) return;
   grid_->scrollTo(current, QAbstractItemView::EnsureVisible);
   const QRect cell = grid_->visualRect(current);
-  OpenMenu(current.row(), grid_->viewport()->mapToGlobal(cell.center()));
+  OpenMenu(current.row(), viewport_->mapToGlobal(cell.center()));
 }
 
 void GridRowActions::OpenMenu(int row, const QPoint& global) {

@@ -12,6 +12,7 @@
 
 class QMenu;
 class QTableView;
+class QWidget;
 class TForm1;
 
 namespace quarnel {
@@ -38,6 +39,9 @@ class GridRowActions : public QObject {
 
   TForm1& form_;
   QTableView* grid_;
+  // Kept, not asked for: the grid's children still send events while the
+  // grid itself is being destroyed.
+  QWidget* viewport_;
   QPointer<QMenu> menu_;  // the one open, so a second request does not stack another
 };
 
