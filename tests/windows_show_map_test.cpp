@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <QUrlQuery>
+#include <functional>
 
 #include "map_page.h"
 #include "window_fixture.h"
@@ -31,30 +32,36 @@ class WindowsShowMapTest : public QObject {
  private:
   WindowFixture f_;
 
+  // The address the registered browser is given when act is done in a
+  // window on kExtract.
+  QUrl OpenedBy(const std::function<void(TForm1&)>& act) {
+    WriteAll("spotdesk.txt", kExtract);
+    WriteAll("index.html", "<!doctype html>");
+    const QString log = QDir::current().absoluteFilePath("browser.log");
+    QFile::remove(log);
+    qputenv("QUARNEL_RECORD_TO", QDir::toNativeSeparators(log).toUtf8());
+    SetBrowserCommand("\"" + QDir::toNativeSeparators(QStringLiteral(QUARNEL_RECORD_ARGUMENTS)) +
+                      "\" --single-argument %1");
+    quarnel::SetMapPageOverride(QDir::current().absoluteFilePath("index.html"));
+    TForm1 form;
+    WindowFixture::Start(form);
+    act(form);
+    const bool opened = QTest::qWaitFor([&log] { return !ReadAll(log).isEmpty(); }, 10000);
+    quarnel::SetMapPageOverride({});
+    if (!opened) return {};
+    const QString line = QString::fromUtf8(ReadAll(log));
+    const qsizetype at = line.indexOf("--single-argument ");
+    return at >= 0 ? QUrl(line.mid(at + 18).trimmed()) : QUrl();
+  }
+
  private slots:
   void init() { f_.SetUp(); }
   void cleanup() { f_.TearDown(); }
 
   void theBrowserGetsThePageWithItsDataQuery() {
-    WriteAll("spotdesk.txt", kExtract);
-    WriteAll("index.html", "<!doctype html>");
-    const QString log = QDir::current().absoluteFilePath("browser.log");
-    qputenv("QUARNEL_RECORD_TO", QDir::toNativeSeparators(log).toUtf8());
-    SetBrowserCommand("\"" + QDir::toNativeSeparators(QStringLiteral(QUARNEL_RECORD_ARGUMENTS)) +
-                      "\" --single-argument %1");
-    quarnel::SetMapPageOverride(QDir::current().absoluteFilePath("index.html"));
-
-    TForm1 form;
-    WindowFixture::Start(form);
-    QTest::mouseClick(form.Button6, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!ReadAll(log).isEmpty(), 10000);
-    quarnel::SetMapPageOverride({});
-
+    const QUrl opened =
+        OpenedBy([](TForm1& form) { QTest::mouseClick(form.Button6, Qt::LeftButton); });
     QVERIFY2(f_.boxes.isEmpty(), qPrintable(f_.boxes.value(0).text));
-    const QString line = QString::fromUtf8(ReadAll(log));
-    const qsizetype at = line.indexOf("--single-argument ");
-    QVERIFY2(at >= 0, qPrintable(line));
-    const QUrl opened(line.mid(at + 18).trimmed());
     QCOMPARE(opened.toLocalFile(), QDir::current().absoluteFilePath("index.html"));
     const QUrl data(QUrlQuery(opened).queryItemValue("data", QUrl::FullyDecoded));
     QCOMPARE(data.toLocalFile(), QDir::current().absoluteFilePath("spotdeskdata.js"));
@@ -62,26 +69,12 @@ class WindowsShowMapTest : public QObject {
 
   // A row's Show on map (Enter in the grid) gets its callsign through too.
   void aRowShownOnTheMapNamesItsStation() {
-    WriteAll("spotdesk.txt", kExtract);
-    WriteAll("index.html", "<!doctype html>");
-    const QString log = QDir::current().absoluteFilePath("row-browser.log");
-    qputenv("QUARNEL_RECORD_TO", QDir::toNativeSeparators(log).toUtf8());
-    SetBrowserCommand("\"" + QDir::toNativeSeparators(QStringLiteral(QUARNEL_RECORD_ARGUMENTS)) +
-                      "\" --single-argument %1");
-    quarnel::SetMapPageOverride(QDir::current().absoluteFilePath("index.html"));
-
-    TForm1 form;
-    WindowFixture::Start(form);
-    form.SelectRow(1);
-    QTest::keyClick(form.StringGrid1, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(!ReadAll(log).isEmpty(), 10000);
-    quarnel::SetMapPageOverride({});
-
+    const QUrl opened = OpenedBy([](TForm1& form) {
+      form.SelectRow(1);
+      QTest::keyClick(form.StringGrid1, Qt::Key_Return);
+    });
     QVERIFY2(f_.boxes.isEmpty(), qPrintable(f_.boxes.value(0).text));
-    const QString line = QString::fromUtf8(ReadAll(log));
-    const qsizetype at = line.indexOf("--single-argument ");
-    QVERIFY2(at >= 0, qPrintable(line));
-    const QUrlQuery query{QUrl(line.mid(at + 18).trimmed())};
+    const QUrlQuery query(opened);
     QCOMPARE(QUrl(query.queryItemValue("data", QUrl::FullyDecoded)).toLocalFile(),
              QDir::current().absoluteFilePath("spotdeskdata.js"));
     QCOMPARE(query.queryItemValue("select"), QStringLiteral("VK3ABC"));
