@@ -57,6 +57,16 @@ void BM_FindText(benchmark::State& state) {
 }
 BENCHMARK(BM_FindText)->Apply(EntryCounts)->Unit(benchmark::kMicrosecond);
 
+// The same find in the moment after a load, before its index is made.
+void BM_FindTextUnindexed(benchmark::State& state) {
+  const LoadedTable& loaded = Loaded(state.range(0));
+  const std::string wanted = CallsignSearchText("0QQQQ", true);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(FindText(loaded.table, wanted, 0, FindDirection::kNext));
+  state.SetItemsProcessed(state.iterations() * loaded.table.RowCounter());
+}
+BENCHMARK(BM_FindTextUnindexed)->Apply(EntryCounts)->Unit(benchmark::kMillisecond);
+
 // The index's worst case: a text that is nowhere although every run of
 // three of its letters is in every block (the dates' "-20", "202", "026",
 // "26-"), so that every row is looked at; no faster than without the index.
@@ -71,7 +81,7 @@ void BM_FindTextInEveryRow(benchmark::State& state) {
 }
 BENCHMARK(BM_FindTextInEveryRow)->Apply(EntryCounts)->Unit(benchmark::kMillisecond);
 
-// The first find after a load makes the index.
+// Made on a worker once a list is in.
 void BM_FindIndex(benchmark::State& state) {
   const LoadedTable& loaded = Loaded(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(FindIndex(loaded.table));

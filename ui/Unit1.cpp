@@ -1,6 +1,8 @@
 #include "Unit1.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 #include <QAccessible>
 #include <QApplication>
@@ -417,9 +419,10 @@ void TForm1::LoadExtract() {
   LoadedExtract loaded = TakeOrLoad(std::move(preload_), file);
   {
     const EntryTableModel::Reset reset(*model_);
-    find_index_.reset();
+    ForgetFindIndex();
     std::move(loaded).MoveInto(table_, reference_);
   }
+  StartFindIndex();
   // The count box and the current row follow whatever was stored, also when
   // an error stopped the load part-way. The count includes the heading row.
   // Kept on purpose: docs/COMPATIBILITY.md.
@@ -440,10 +443,11 @@ void TForm1::ExtractReloaded(ReloadedExtract reloaded) {
   auto old = std::make_unique<EntryTable>();
   {
     const EntryTableModel::Reset reset(*model_);
-    find_index_.reset();
+    ForgetFindIndex();
     *old = std::move(table_);
     std::move(reloaded.loaded).MoveInto(table_, reference_);
   }
+  StartFindIndex();
   watcher_->Dispose(std::move(old));
   GridCursor = 0;
   date_error_reported_ = false;
@@ -654,15 +658,35 @@ void TForm1::FormF3(bool shift) {
   Find(shift ? FindDirection::kPrevious : FindDirection::kNext);
 }
 
+// Made off the GUI thread once a list is in, which takes a second at
+// millions of entries; a find before it is ready walks every row, with the
+// same answer.
+void TForm1::StartFindIndex() {
+  find_index_build_ =
+      std::async(std::launch::async, [&table = table_] { return FindIndex(table); });
+}
+
+// Waits for a build under way, which reads the table about to change.
+void TForm1::ForgetFindIndex() {
+  find_index_build_ = {};
+  find_index_.reset();
+}
+
+const FindIndex* TForm1::ReadyFindIndex() {
+  if (!find_index_ && find_index_build_.valid() &&
+      find_index_build_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    find_index_.emplace(find_index_build_.get());
+  return find_index_ ? &*find_index_ : nullptr;
+}
+
 void TForm1::Find(FindDirection direction) {
   const std::optional<std::string> text = QStringToCp1252ForFind(Edit4->text());
   if (text && Trim(*text).empty()) return;
   FindResult found;
   if (text) {
-    if (!find_index_) find_index_.emplace(table_);
     const QModelIndex current = StringGrid1->currentIndex();
     found =
-        FindText(table_, *text, current.isValid() ? current.row() : 0, direction, &*find_index_);
+        FindText(table_, *text, current.isValid() ? current.row() : 0, direction, ReadyFindIndex());
   }
   if (!found.row) {
     ShowFindResult(kFindTexts[0]);

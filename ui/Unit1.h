@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QWidget>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -157,6 +158,9 @@ class TForm1 : public QWidget {
   std::string_view StationCell(int column, int row) const;  // throws for the heading row
   void ShowFindBox();
   void ShowFindResult(const QString& text);
+  void StartFindIndex();
+  void ForgetFindIndex();
+  const quarnel::FindIndex* ReadyFindIndex();  // nothing while it is being made
 
   quarnel::EntryTable table_;
   quarnel::ReferenceStation reference_;
@@ -175,9 +179,11 @@ class TForm1 : public QWidget {
   bool date_error_reported_ = false;  // once per extract
   quarnel::CaptionParts caption_;
   std::optional<quarnel::DateTimeParts> data_file_time_;  // the extract's
-  std::optional<quarnel::FindIndex> find_index_;          // made by the first find after a load
-  QPointer<QWidget> focus_before_find_;                   // where Escape gives the focus back
-  QShortcut* find_escape_ = nullptr;                      // enabled while the box shows
+  std::optional<quarnel::FindIndex> find_index_;          // taken from its build when ready
+  // After the table, so that it is waited for before the table goes.
+  std::future<quarnel::FindIndex> find_index_build_;
+  QPointer<QWidget> focus_before_find_;  // where Escape gives the focus back
+  QShortcut* find_escape_ = nullptr;     // enabled while the box shows
   // Last, so that it goes, stopping its load, before the table.
   std::unique_ptr<quarnel::ExtractWatcher> watcher_;
 };
