@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "platform/file_system.h"
+#include "platform/file_time.h"
 
 namespace quarnel {
 

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/file_time.h"
+
 namespace quarnel {
 
 // An open file as the system knows it, held as a number so this header names
@@ -54,11 +56,6 @@ bool IsFolder(const std::string& path);
 // True when something other than a regular file (a folder, a FIFO, a
 // device, a socket) is at path.
 bool IsNonRegularFile(const std::string& path);
-
-struct FileTime {
-  std::time_t seconds = 0;
-  long nanoseconds = 0;
-};
 
 // Last-modified time, of a folder too; throws IoError when the file cannot be
 // examined.
