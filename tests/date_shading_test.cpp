@@ -17,41 +17,45 @@ std::string DaysAgo(double days) {
                         ExtractDateSettings());
 }
 
-TEST(ShadeDateCell, ByAgeColumnAndRow) {
+TEST(ShadeDate, ByAge) {
   struct Case {
-    int column;
-    int row;
     std::string cell;
     int recent_days;
     DateShade shade;
     bool unreadable;
   };
   const Case cases[] = {
-      {kUpdatedColumn, 2, DaysAgo(164), 165, DateShade::kLightGrey, false},
-      {kUpdatedColumn, 2, DaysAgo(166), 165, DateShade::kGrey, false},
-      {kUpdatedColumn, 2, DaysAgo(300), 165, DateShade::kGrey, false},
-      {kUpdatedColumn, 2, DaysAgo(300), 365, DateShade::kLightGrey, false},
-      {kUpdatedColumn, 9, DaysAgo(-30), 165, DateShade::kLightGrey, false},  // future
+      {DaysAgo(164), 165, DateShade::kLightGrey, false},
+      {DaysAgo(166), 165, DateShade::kGrey, false},
+      {DaysAgo(300), 165, DateShade::kGrey, false},
+      {DaysAgo(300), 365, DateShade::kLightGrey, false},
+      {DaysAgo(-30), 165, DateShade::kLightGrey, false},  // future
       // Day first whatever the desktop says: the 13th is no month.
-      {kUpdatedColumn, 2, "13-Nov-2026 09:15", 165, DateShade::kLightGrey, false},
-      {kUpdatedColumn, 2, "13-Nov-2025 09:15", 165, DateShade::kGrey, false},
-      {kUpdatedColumn, 2, "02-12-2026 09:15", 165, DateShade::kLightGrey, false},
-      {kUpdatedColumn, 2, "12-Mar-2010", 165, DateShade::kGrey, true},  // "12/03/2010:00"
-      {kUpdatedColumn, 2, "some day soon", 165, DateShade::kGrey, true},
-      {kUpdatedColumn, 2, "", 165, DateShade::kNone, false},
-      {kUpdatedColumn, 1, DaysAgo(10), 165, DateShade::kNone, false},  // row 1 is left alone
-      {kUpdatedColumn, 0, DaysAgo(10), 165, DateShade::kNone, false},
-      {kLocatorColumn, 2, DaysAgo(10), 165, DateShade::kNone, false},
+      {"13-Nov-2026 09:15", 165, DateShade::kLightGrey, false},
+      {"13-Nov-2025 09:15", 165, DateShade::kGrey, false},
+      {"02-12-2026 09:15", 165, DateShade::kLightGrey, false},
+      {"12-Mar-2010", 165, DateShade::kGrey, true},  // "12/03/2010:00"
+      {"some day soon", 165, DateShade::kGrey, true},
+      {"", 165, DateShade::kNone, false},
   };
   std::string scratch;
   for (const Case& c : cases) {
-    const DateCellShading got =
-        ShadeDateCell(c.column, c.row, c.cell, c.recent_days, kNow, scratch);
-    EXPECT_EQ(got.shade, c.shade) << c.cell << " row " << c.row << " column " << c.column;
+    const DateCellShading got = ShadeDate(c.cell, c.recent_days, kNow, scratch);
+    EXPECT_EQ(got.shade, c.shade) << c.cell << " at " << c.recent_days;
     EXPECT_EQ(got.unreadable, c.unreadable) << c.cell;
   }
-  ShadeDateCell(kUpdatedColumn, 2, "12-Mar-2010", 165, kNow, scratch);
+  ShadeDate("12-Mar-2010", 165, kNow, scratch);
   EXPECT_EQ(scratch, "12/03/2010:00");  // what the report names
+}
+
+// Only the update date column carries a shade, from row 2: row 1 is left
+// alone, and row 0 is the heading.
+TEST(IsShadedDateCell, TheUpdateColumnFromRowTwo) {
+  EXPECT_TRUE(IsShadedDateCell(kUpdatedColumn, 2));
+  EXPECT_TRUE(IsShadedDateCell(kUpdatedColumn, 9));
+  EXPECT_FALSE(IsShadedDateCell(kUpdatedColumn, 1));
+  EXPECT_FALSE(IsShadedDateCell(kUpdatedColumn, 0));
+  EXPECT_FALSE(IsShadedDateCell(kLocatorColumn, 2));
 }
 
 TEST(ShadeMeaning, SaysTheShadeAndTheChosenWindow) {

@@ -5,6 +5,7 @@
 
 #include "cp1252.h"
 #include "dates/date_shading.h"
+#include "table/columns.h"
 
 namespace quarnel {
 
@@ -32,8 +33,8 @@ QVariant EntryTableModel::data(const QModelIndex& index, int role) const {
 }
 
 DateCellShading EntryTableModel::Shading(const QModelIndex& index) const {
-  return ShadeDateCell(index.column(), index.row(), table_.Cell(index.column(), index.row()),
-                       recent_days_, clock_(), date_buffer_);
+  if (!IsShadedDateCell(index.column(), index.row())) return {};
+  return ShadeDate(table_.Cell(index.column(), index.row()), recent_days_, clock_(), date_buffer_);
 }
 
 QVariant EntryTableModel::Shade(const QModelIndex& index) const {

@@ -1,16 +1,14 @@
 #include "dates/date_shading.h"
 
 #include "dates/date_reader.h"
-#include "table/columns.h"
 #include "text/text.h"
 
 namespace quarnel {
 
-DateCellShading ShadeDateCell(int column, int row, std::string_view cell, int recent_days,
-                              const DateTimeParts& now, std::string& scratch) {
-  // Row 1, the first entry, is left unshaded. Kept on purpose: docs/COMPATIBILITY.md.
-  if (column != kUpdatedColumn || row < 2 || cell.empty()) return {};
-  RewriteDateCell(cell, scratch);
+DateCellShading ShadeDate(std::string_view text, int recent_days, const DateTimeParts& now,
+                          std::string& scratch) {
+  if (text.empty()) return {};
+  RewriteDateCell(text, scratch);
   const auto date = TryReadDateTime(scratch, ExtractDateSettings(), now.year);
   if (!date) return {DateShade::kGrey, true};
   return {

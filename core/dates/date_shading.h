@@ -22,12 +22,13 @@ struct DateCellShading {
   bool unreadable = false;  // the rewritten text (left in scratch) is no date
 };
 
-// The cell at column, row holding cell, judged against now. Only the update
-// date column from row 2 on is shaded: row 1 keeps the grid's own drawing,
-// deliberately. A date the reader rejects is painted grey. scratch
-// takes the rewritten text and keeps its memory between cells.
-DateCellShading ShadeDateCell(int column, int row, std::string_view cell, int recent_days,
-                              const DateTimeParts& now, std::string& scratch);
+// The shade of an update date's text, judged against now: light grey when
+// younger than recent_days, grey when older or when the reader rejects it;
+// none for an empty cell. scratch takes the rewritten text and keeps its
+// memory between cells. Which cells carry a date is the grid's rule
+// (table/columns.h, IsShadedDateCell).
+DateCellShading ShadeDate(std::string_view text, int recent_days, const DateTimeParts& now,
+                          std::string& scratch);
 
 // What a shade tells, for those who cannot see it, under the window of
 // recent_days: "Updated within 6 months" for light grey, "Not updated

@@ -15,4 +15,11 @@ enum Column : int {
 
 inline constexpr int kColumnCount = 7;
 
+// The cells whose update date the grid shades: the update date column from
+// row 2 on; row 1 keeps the grid's own drawing. Kept on purpose:
+// docs/COMPATIBILITY.md.
+inline constexpr bool IsShadedDateCell(int column, int row) {
+  return column == kUpdatedColumn && row >= 2;
+}
+
 }  // namespace quarnel
