@@ -81,7 +81,7 @@ void BM_FindTextInEveryRow(benchmark::State& state) {
 }
 BENCHMARK(BM_FindTextInEveryRow)->Apply(EntryCounts)->Unit(benchmark::kMillisecond);
 
-// Made on a worker once a list is in.
+// Made on a worker when the find box opens.
 void BM_FindIndex(benchmark::State& state) {
   const LoadedTable& loaded = Loaded(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(FindIndex(loaded.table));

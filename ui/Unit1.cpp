@@ -422,7 +422,6 @@ void TForm1::LoadExtract() {
     ForgetFindIndex();
     std::move(loaded).MoveInto(table_, reference_);
   }
-  StartFindIndex();
   // The count box and the current row follow whatever was stored, also when
   // an error stopped the load part-way. The count includes the heading row.
   // Kept on purpose: docs/COMPATIBILITY.md.
@@ -440,14 +439,14 @@ void TForm1::LoadExtract() {
 
 // The search texts stay; the searches start again on the new list.
 void TForm1::ExtractReloaded(ReloadedExtract reloaded) {
-  auto old = std::make_unique<EntryTable>();
+  std::unique_ptr<EntryTable> old;
   {
     const EntryTableModel::Reset reset(*model_);
     ForgetFindIndex();
-    *old = std::move(table_);
+    old = std::make_unique<EntryTable>(std::move(table_));
     std::move(reloaded.loaded).MoveInto(table_, reference_);
   }
-  StartFindIndex();
+  if (Panel1->isVisible()) StartFindIndex();
   watcher_->Dispose(std::move(old));
   GridCursor = 0;
   date_error_reported_ = false;
@@ -609,6 +608,7 @@ void TForm1::FindBoxOpen() {
 // Shown where it was asked for, the focus left where it is.
 void TForm1::ShowFindBox() {
   if (Panel1->isVisible()) return;
+  StartFindIndex();  // while the text is typed
   focus_before_find_ = QApplication::focusWidget();
   // Over the grid's cells, clear of its scroll bar.
   Panel1->adjustSize();
@@ -658,10 +658,11 @@ void TForm1::FormF3(bool shift) {
   Find(shift ? FindDirection::kPrevious : FindDirection::kNext);
 }
 
-// Made off the GUI thread once a list is in, which takes a second at
-// millions of entries; a find before it is ready walks every row, with the
-// same answer.
+// Made off the GUI thread, which takes a second at millions of entries, and
+// only once the find box is wanted, as most sessions never find; a find
+// before it is ready walks every row, with the same answer.
 void TForm1::StartFindIndex() {
+  if (find_index_ || find_index_build_.valid()) return;
   find_index_build_ =
       std::async(std::launch::async, [&table = table_] { return FindIndex(table); });
 }
@@ -673,6 +674,7 @@ void TForm1::ForgetFindIndex() {
 }
 
 const FindIndex* TForm1::ReadyFindIndex() {
+  StartFindIndex();
   if (!find_index_ && find_index_build_.valid() &&
       find_index_build_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
     find_index_.emplace(find_index_build_.get());
