@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "table/columns.h"
+#include "table/entry_rows.h"
 #include "table/extract_lines.h"
 #include "table/piece_loader.h"
 #include "table/range_source.h"
@@ -25,39 +26,41 @@ constexpr std::size_t kParallelFrom = std::size_t{1} << 20;
 constexpr int kSampleRows = 4096;
 constexpr std::size_t kPrepareFrom = std::size_t{2} << 20;
 
-void PrepareTable(EntryTable& table, const LineReader& reader, std::size_t total_bytes,
-                  std::size_t sample_start, int sample_first_row) {
-  const std::size_t sample_bytes = reader.Consumed() - sample_start;
-  if (total_bytes < kPrepareFrom || sample_bytes == 0 || reader.Consumed() >= total_bytes) return;
-  const int sample_rows = table.StoredRows() - sample_first_row;
-  const double rows_left = static_cast<double>(total_bytes - reader.Consumed()) * sample_rows /
-                           static_cast<double>(sample_bytes);
-  // A little over, so rows a shade longer than the sample still fit.
-  table.PrepareForRows(MeanCellBytes(table, sample_first_row, table.StoredRows()),
-                       static_cast<std::size_t>(rows_left * 1.02) + 1024);
-}
-
 // The entry lines in one pass, in order, on the calling thread.
 void LoadEntriesInOnePass(LineReader& reader, std::size_t total_bytes, LoadedExtract& loaded,
                           const LoadOptions& options) {
   EntryTable& table = loaded.rows;
-  EntryScratch scratch;
   const std::size_t sample_start = reader.Consumed();
-  const int sample_first_row = table.RowCounter();
-  struct EndPreparation {
-    EntryTable& table;
-    ~EndPreparation() { table.EndPreparation(); }
-  } end_preparation{table};
-  for (;;) {
-    const int r = table.RowCounter();
-    const StoredEntry entry = StoreEntry(reader.ReadLine(), r, table, loaded.RefCall, scratch);
+  const int sample_first_row = table.StoredRows();
+  const auto prepare_after_sample = [&](int r) {
+    if (r + 1 - sample_first_row != kSampleRows || total_bytes < kPrepareFrom ||
+        reader.Consumed() >= total_bytes)
+      return;
     table.SetRowCounter(r + 1);
-    if (entry.reference) loaded.RefGrid.emplace(table.Cell(kLocatorColumn, r));
-    if (r + 1 - sample_first_row == kSampleRows)
-      PrepareTable(table, reader, total_bytes, sample_start, sample_first_row);
-    if (entry.ends_list || reader.AtEnd()) break;
-    if (r % 4096 == 0 && options.Cancelled()) break;
+    const RowLayout sample =
+        MeasureRows(table, sample_first_row, r + 1, reader.Consumed() - sample_start);
+    const double rows_left =
+        static_cast<double>(total_bytes - reader.Consumed()) * sample.rows_per_byte;
+    // A little over, so rows a shade longer than the sample still fit.
+    table.PrepareForRows(sample.bytes_per_row, static_cast<std::size_t>(rows_left * 1.02) + 1024);
+  };
+  int reference_row = -1;
+  // Also when a read fails part-way: the rows stored so far show, and the
+  // reference among them counts.
+  const auto finish = [&] {
+    table.EndPreparation();
+    table.SetRowCounter(table.StoredRows());
+    if (reference_row >= 0) loaded.RefGrid.emplace(table.Cell(kLocatorColumn, reference_row));
+  };
+  try {
+    StoreEntryLines(
+        reader, table, loaded.RefCall, reference_row, [] { return true; },
+        [&] { return !options.Cancelled(); }, prepare_after_sample);
+  } catch (...) {
+    finish();
+    throw;
   }
+  finish();
 }
 
 void Load(ByteSource& source, LoadedExtract& loaded, const LoadOptions& options) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "table/columns.h"
+#include "table/entry_rows.h"
 #include "table/extract_lines.h"
 #include "table/range_source.h"
 #include "table/row_layout.h"
@@ -59,19 +60,12 @@ void LoadPiece(const ByteSource& source, bool first, Piece& piece, const std::st
   const std::uint64_t begin = first ? piece.begin : LineStartFrom(source, piece.begin);
   RangeSource range(source, begin, piece.end);
   LineReader reader(range, options.block_size);
-  EntryScratch scratch;
-  const auto stop = [&](bool ends_list) {
-    piece.ends_list = ends_list;
-    piece.stopped_at = begin + reader.Consumed();
-  };
-  while (begin + reader.Consumed() < piece.end && !reader.AtEnd()) {
-    const int r = piece.rows->StoredRows();
-    if (r % 4096 == 0 && (!wanted() || options.Cancelled())) return stop(false);
-    const StoredEntry entry = StoreEntry(reader.ReadLine(), r, *piece.rows, ref_call, scratch);
-    if (entry.reference) piece.reference_row = r;
-    if (entry.ends_list) return stop(true);
-  }
-  stop(reader.AtEnd());
+  const EntryRunEnd end = StoreEntryLines(
+      reader, *piece.rows, ref_call, piece.reference_row,
+      [&] { return begin + reader.Consumed() < piece.end; },
+      [&] { return wanted() && !options.Cancelled(); }, [](int) {});
+  piece.ends_list = end == EntryRunEnd::kListEnded;
+  piece.stopped_at = begin + reader.Consumed();
 }
 
 // The layout of the rows that start in the first bytes of the text.
@@ -83,24 +77,15 @@ RowLayout SampleLayout(const ByteSource& source, std::uint64_t text_begin,
   sample.end = text_begin + kSampleBytes;
   LoadOptions small = options;
   small.block_size = std::min<std::size_t>(options.block_size, kSampleBytes);
-  RowLayout layout;
   try {
     LoadPiece(
         source, true, sample, ref_call, [] { return true; }, small);
   } catch (...) {
-    return layout;  // the piece that reads there reports it
+    return {};  // the piece that reads there reports it
   }
   const int rows = sample.own_rows.StoredRows();
-  if (rows == 0 || sample.stopped_at <= text_begin) return layout;
   sample.own_rows.SetRowCounter(rows);
-  for (int c = 0; c < EntryTable::kColumnCount; ++c) {
-    const EntryTable::ColumnView column = sample.own_rows.Column(c);
-    std::size_t bytes = 0;
-    for (int r = 0; r < rows; ++r) bytes += column[r].size();
-    layout.bytes_per_row[c] = static_cast<double>(bytes) / rows;
-  }
-  layout.rows_per_byte = rows / static_cast<double>(sample.stopped_at - text_begin);
-  return layout;
+  return MeasureRows(sample.own_rows, 0, rows, sample.stopped_at - text_begin);
 }
 
 // Where the pieces begin: the given offsets, else an even split of the text

@@ -4,17 +4,18 @@
 
 namespace quarnel {
 
-std::array<double, EntryTable::kColumnCount> MeanCellBytes(const EntryTable& table, int first,
-                                                           int end) {
-  std::array<double, EntryTable::kColumnCount> mean{};
-  if (end <= first) return mean;
+RowLayout MeasureRows(const EntryTable& table, int first, int end, std::uint64_t text_bytes) {
+  RowLayout layout;
+  if (end <= first || text_bytes == 0) return layout;
+  const int rows = end - first;
   for (int c = 0; c < EntryTable::kColumnCount; ++c) {
     const EntryTable::ColumnView column = table.Column(c);
     std::size_t bytes = 0;
     for (int r = first; r < end; ++r) bytes += column[r].size();
-    mean[c] = static_cast<double>(bytes) / (end - first);
+    layout.bytes_per_row[c] = static_cast<double>(bytes) / rows;
   }
-  return mean;
+  layout.rows_per_byte = rows / static_cast<double>(text_bytes);
+  return layout;
 }
 
 }  // namespace quarnel

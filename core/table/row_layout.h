@@ -3,6 +3,7 @@
 // table is sized for the rest at once and its columns never grow by copying.
 
 #include <array>
+#include <cstdint>
 
 #include "table/entry_table.h"
 
@@ -13,9 +14,10 @@ struct RowLayout {
   double rows_per_byte = 0;  // of the extract's text
 };
 
-// Each column's mean cell size over the stored rows first .. end - 1 of
-// table; zeros when there are none.
-std::array<double, EntryTable::kColumnCount> MeanCellBytes(const EntryTable& table, int first,
-                                                           int end);
+// The layout of table's rows first .. end - 1, which are below its
+// RowCounter() and came from text_bytes bytes of text: each column's mean
+// cell size, and the rows a byte of such text holds. All zeros when there
+// are no such rows or bytes.
+RowLayout MeasureRows(const EntryTable& table, int first, int end, std::uint64_t text_bytes);
 
 }  // namespace quarnel
