@@ -56,8 +56,9 @@ bool ApproxBefore(const char* p, std::size_t colon) {
 // of ordinary text cost nothing. Gives the cleaned line's length, or nothing
 // to send the line the full way.
 [[gnu::always_inline]] inline std::optional<std::size_t> SplitPlainEntryLine(
-    std::string_view line, std::array<std::string_view, 7>& fields) {
-  constexpr int kMaxTabs = 8;
+    std::string_view line, std::array<std::string_view, kExtractLineFields>& fields) {
+  // The tab that ends each field, and the one after a short leading column.
+  constexpr int kMaxTabs = kExtractLineFields + 1;
   std::size_t tabs[kMaxTabs];
   int tab_count = 0;
   std::size_t approx_colon = 0;  // the colon of the one "approx:" in any case
@@ -203,7 +204,7 @@ void SplitDistanceAndBearing(std::string_view field, std::string_view& distance,
 std::string StoreHeading(std::string_view line, EntryTable& table) {
   line =
       Copy(line, static_cast<std::int64_t>(Pos("C", line)), static_cast<std::int64_t>(line.size()));
-  std::array<std::string_view, 7> f;
+  std::array<std::string_view, kExtractLineFields> f;
   GetFields(line, '\t', f);
   table.WriteRow(0, {f[0], f[1], f[2], f[3], f[5], "Distance", "Bearing (degrees)"});
   const std::string_view h = f[6];
@@ -230,7 +231,7 @@ std::string_view CleanEntryLine(std::string_view line, std::string& scratch) {
 // Cleans and splits one entry line and writes it as row r.
 StoredEntry StoreEntry(std::string_view line, int r, EntryTable& table, std::string_view ref_call,
                        EntryScratch& scratch) {
-  std::array<std::string_view, 7>& f = scratch.fields;
+  std::array<std::string_view, kExtractLineFields>& f = scratch.fields;
   std::optional<std::size_t> cleaned = SplitPlainEntryLine(line, f);
   if (!cleaned) {
     line = CleanEntryLine(line, scratch.line);

@@ -13,6 +13,9 @@ namespace quarnel {
 // The heading line is the first holding this.
 inline constexpr std::string_view kHeadingMark = "Callsign";
 
+// Fields read from each input line, not the grid's columns: field 5 is dropped and 7 split in two.
+inline constexpr int kExtractLineFields = 7;
+
 // Writes the heading line as row 0; gives the reference callsign its field 7
 // names, which is empty when that field has no blank or begins with one.
 std::string StoreHeading(std::string_view line, EntryTable& table);
@@ -25,7 +28,7 @@ std::string_view CleanEntryLine(std::string_view line, std::string& scratch);
 struct EntryScratch {
   std::string line;
   std::string bearing;
-  std::array<std::string_view, 7> fields;
+  std::array<std::string_view, kExtractLineFields> fields;
 };
 
 struct StoredEntry {
