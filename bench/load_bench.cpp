@@ -14,11 +14,11 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The whole load as the window runs it: open, read in pieces on every core,
-// clean and store. Each iteration also times `wc -l` on the same cached file,
-// the yardstick: on a machine shared with other work both slow down alike,
-// so their ratio (x_wc_l) is the figure to compare.
-void BM_LoadExtract(benchmark::State& state) {
+// The whole load: open, read, clean and store. Each iteration also times
+// `wc -l` on the same cached file, the yardstick: on a machine shared with
+// other work both slow down alike, so their ratio (x_wc_l) is the figure to
+// compare.
+void TimeLoads(benchmark::State& state, const LoadOptions& options) {
   const std::string& path = ExtractPath(state.range(0));
   std::size_t file_bytes = 0;
   std::size_t table_bytes = 0;
@@ -29,7 +29,7 @@ void BM_LoadExtract(benchmark::State& state) {
     {
       InputFile file(path);
       file_bytes = file.Size();
-      const LoadedExtract loaded = LoadExtract(file);
+      const LoadedExtract loaded = LoadExtract(file, options);
       file.Close();
       const double seconds = SecondsSince(start);
       state.SetIterationTime(seconds);
@@ -51,7 +51,25 @@ void BM_LoadExtract(benchmark::State& state) {
   state.counters["wc_l_ms"] = wc_seconds * 1000 / static_cast<double>(state.iterations());
   state.counters["x_wc_l"] = load_seconds / wc_seconds;
 }
+
+// As the window runs it: in pieces on every core once the extract is large.
+void BM_LoadExtract(benchmark::State& state) {
+  TimeLoads(state, {});
+}
 BENCHMARK(BM_LoadExtract)->Apply(TargetEntryCounts)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// In one pass on one thread, as a one-core machine runs it: the row loop
+// alone, with no threads to share or wait for.
+void BM_LoadExtractInOnePass(benchmark::State& state) {
+  LoadOptions options;
+  options.threads = 1;
+  TimeLoads(state, options);
+}
+BENCHMARK(BM_LoadExtractInOnePass)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quarnel::bench
