@@ -57,6 +57,9 @@ class DesktopTest : public QObject {
         << "Downloads/spotdesk (1).txt" << 4 << "Downloads/spotdeskdata.js";
     QTest::newRow("a folder") << "Downloads" << 4 << "Downloads/spotdeskdata.js";
     QTest::newRow("a missing path") << "Downloads/gone.txt" << -1 << "";
+    // The box quotes the name as the system spells it.
+    QTest::newRow("a missing path beyond ASCII")
+        << QString::fromUtf8("Downloads/J\u00fcrgen \u20ac.txt") << -1 << "";
     QTest::newRow("a folder without spotdesk.txt") << "empty" << -1 << "";
   }
 
