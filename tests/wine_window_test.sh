@@ -5,7 +5,7 @@
 # the Linux build writes beside it, and Exit writes quarnel.ini in the
 # prefix's AppData with the window where it opened; a download renamed over
 # the extract is loaded again, as the next "Create Js" shows. Run by
-# scripts/test-windows, which sets up Wine.
+# scripts/test-windows and tests/wine_install_test.sh, which set up Wine.
 #
 #   tests/wine_window_test.sh QUARNEL-EXE SAMPLE-EXTRACT EXPECTED-SCRIPT
 set -euo pipefail
