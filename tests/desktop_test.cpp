@@ -24,7 +24,7 @@ const QByteArray kExtract =
     "VK2DEF\tAl Smith\tPenrith NSW\tQF56\tx\t02-Feb-2025 10:00\tApprox: 700 km @ 40 deg\r\n";
 
 quarnel::ExtractLocation At(const QString& path) {
-  return quarnel::LocateExtract(QFile::encodeName(path).toStdString());
+  return quarnel::LocateExtract(quarnel::CorePath(path));
 }
 
 // What a screen reader is told a control is called, and about it.
