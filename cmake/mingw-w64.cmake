@@ -1,6 +1,6 @@
 # Cross-builds for 64-bit Windows with Debian's mingw-w64, in its POSIX
-# threads variant, which std::thread needs. Used by scripts/test-windows,
-# scripts/qt-windows and scripts/package-windows.
+# threads variant, which std::thread needs. Used by scripts/qt-windows for
+# Qt, and by windows_build in scripts/windows-env for the program.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

@@ -39,11 +39,16 @@ TEST(FormatDateTime, DesktopPatterns) {
   }
 }
 
-TEST(RegionalSettings, SeparatorIsTheFirstByteNotALetterOrBlank) {
+TEST(RegionalSettings, SeparatorIsTheFirstAsciiCharacterNotALetterOrBlank) {
   EXPECT_EQ(SeparatorOf("dd.MM.yy", '/'), '.');
   EXPECT_EQ(SeparatorOf("d MMM yyyy", '/'), '/');
   EXPECT_EQ(SeparatorOf("yyyy-MM-dd", '/'), '-');
   EXPECT_EQ(SeparatorOf("h:mm:ss AP t", ':'), ':');
+  // A wider character is no one-byte separator: "yyyy年M月d日".
+  EXPECT_EQ(SeparatorOf("yyyy\xE5\xB9\xB4M\xE6\x9C\x88"
+                        "d\xE6\x97\xA5",
+                        '/'),
+            '/');
 }
 
 TEST(DataFileDateText, TimeShownUnlessMidnight) {

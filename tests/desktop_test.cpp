@@ -24,7 +24,7 @@ const QByteArray kExtract =
     "VK2DEF\tAl Smith\tPenrith NSW\tQF56\tx\t02-Feb-2025 10:00\tApprox: 700 km @ 40 deg\r\n";
 
 quarnel::ExtractLocation At(const QString& path) {
-  return quarnel::LocateExtract(QFile::encodeName(path).toStdString());
+  return quarnel::LocateExtract(quarnel::CorePath(path));
 }
 
 // What a screen reader is told a control is called, and about it.
@@ -57,6 +57,9 @@ class DesktopTest : public QObject {
         << "Downloads/spotdesk (1).txt" << 4 << "Downloads/spotdeskdata.js";
     QTest::newRow("a folder") << "Downloads" << 4 << "Downloads/spotdeskdata.js";
     QTest::newRow("a missing path") << "Downloads/gone.txt" << -1 << "";
+    // The box quotes the name as the system spells it.
+    QTest::newRow("a missing path beyond ASCII")
+        << QString::fromUtf8("Downloads/J\u00fcrgen \u20ac.txt") << -1 << "";
     QTest::newRow("a folder without spotdesk.txt") << "empty" << -1 << "";
   }
 

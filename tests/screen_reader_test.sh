@@ -190,9 +190,8 @@ awaits() {
 
 # The find box from the keyboard, as a user opens and uses it. There is no
 # window manager: the window is given the keyboard directly.
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" --name "Quarnel from Spotdesk" |
-  head -n 1) || true
-[ -n "$window" ] || { echo "no window; the program said:" >&2; cat "$work/app.log" >&2; exit 1; }
+window=$(wait_for_window --pid "$app" "Quarnel from Spotdesk" 30) ||
+  { echo "the program said:" >&2; cat "$work/app.log" >&2; exit 1; }
 timeout 30 xdotool windowfocus --sync "$window" key ctrl+f ||
   { echo "the window never took the keyboard" >&2; exit 1; }
 awaits Find focused

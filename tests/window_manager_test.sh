@@ -24,31 +24,10 @@ cp "$sample" "$work/spotdesk.txt"
 export XDG_CONFIG_HOME="$work/config"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-# X first, then openbox, which names itself on the root window once it
-# manages windows; a loaded machine may need a second try.
+# X first, then openbox.
 source "$(dirname "$0")/private_display.sh"
 start_private_display 1280x1024 "$work/xvfb.log"
-# Starts openbox, trying again where a loaded machine keeps it from coming up.
-start_wm() {
-  local ready=0
-  for attempt in 1 2 3; do
-    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
-    wm=$!
-    pids+=("$wm")
-    for _ in $(seq 100); do
-      if kill -0 "$wm" 2>/dev/null && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; then
-        ready=1
-        break
-      fi
-      kill -0 "$wm" 2>/dev/null || break
-      sleep 0.1
-    done
-    [ "$ready" -eq 1 ] && break
-  done
-  [ "$ready" -eq 1 ] || { echo "openbox did not start:" >&2; cat "$work/openbox.log" >&2; exit 1; }
-  sleep 1
-}
-start_wm
+start_window_manager "$work/openbox.log"
 
 failed=0
 fail() {
@@ -60,18 +39,12 @@ fail() {
 start() {
   (cd "$work" && exec "$binary") >"$work/app.log" 2>&1 &
   app=$!
-  window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$app" --name "Quarnel from Spotdesk" 2>/dev/null |
-      head -n 1) || true
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || { echo "no window; the program said:" >&2; cat "$work/app.log" "$work/openbox.log" >&2; exit 1; }
+  window=$(wait_for_window --pid "$app" "Quarnel from Spotdesk" 30) ||
+    { echo "the program said:" >&2; cat "$work/app.log" "$work/openbox.log" >&2; exit 1; }
   for _ in $(seq 100); do
     measure && return 0
     # A window manager that has gone frames nothing: another takes over.
-    kill -0 "$wm" 2>/dev/null || start_wm
+    kill -0 "$wm" 2>/dev/null || start_window_manager "$work/openbox.log"
     sleep 0.2
   done
   echo "the window was never framed; the program, the window manager and X said:" >&2

@@ -7,8 +7,10 @@
 #include <QStyleOptionButton>
 #include <QtTest>
 
+#include "cp1252.h"
 #include "dates/date_format.h"
 #include "platform/platform_error.h"
+#include "regional_from_locale.h"
 #include "special_files.h"
 #include "table/extract_preload.h"
 #include "window_fixture.h"
@@ -653,6 +655,34 @@ class WindowTest : public QObject {
                                            german.toString(built, QLocale::ShortFormat) +
                                            "    -:-    Reference :- VK3XYZ in  QF22mf"),
              qPrintable(form.windowTitle()));
+
+    // The desktop's words reach the core whole, beyond Windows-1252 too.
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QCOMPARE(QString::fromStdString(quarnel::RegionalFromLocale(chinese).TimeAMString),
+             chinese.amText());
+  }
+
+  // Cells to the screen and typed text back, where the code page and
+  // Unicode part ways.
+  void cellsAndTypedTextMeetInTheCodePage() {
+    const QList<std::pair<QByteArray, QString>> both_ways = {
+        {"\x80", QStringLiteral("\u20AC")},
+        {"\x8A\x9F", QStringLiteral("\u0160\u0178")},
+        {"caf\xE9", QStringLiteral("caf\u00E9")},
+        // Unassigned: kept through a round trip.
+        {"\x81\x8D\x8F\x90\x9D", QStringLiteral("\u0081\u008D\u008F\u0090\u009D")},
+    };
+    for (const auto& [bytes, text] : both_ways) {
+      QCOMPARE(quarnel::Cp1252ToQString(bytes.toStdString()), text);
+      QCOMPARE(QByteArray::fromStdString(quarnel::QStringToCp1252(text)), bytes);
+    }
+    // Typed text no cell can hold: one "?" a character for the searches, and
+    // the find box's letters without their marks, or nothing.
+    QCOMPARE(QByteArray::fromStdString(
+                 quarnel::QStringToCp1252(QString::fromUtf8("Wa\u0142 \U0001F600"))),
+             QByteArray("Wa? ?"));
+    QVERIFY(quarnel::QStringToCp1252ForFind(QString::fromUtf8("\uFB01 \u0101")) == "fi a");
+    QVERIFY(!quarnel::QStringToCp1252ForFind(QString::fromUtf8("Wa\u0142")));
   }
 
   void createJsWritesTheMapScriptInTheCurrentFolder() {

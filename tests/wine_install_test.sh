@@ -7,7 +7,8 @@
 # entry's QuietUninstallString uninstalls, leaving only the user's settings.
 # Given the certificate the installer was signed with, every program and
 # DLL it installed, and the installer, must carry a valid signature by it.
-# Run by scripts/check-windows-installer, which sets up Wine.
+# Run by scripts/check-windows-installer; sets up Wine with
+# scripts/windows-env, the prefix as every Windows test's.
 #
 #   tests/wine_install_test.sh INSTALLER SAMPLE-EXTRACT EXPECTED-SCRIPT WINGET-FACTS [CERTIFICATE]
 #
@@ -25,12 +26,12 @@ certificate=${5:+$(realpath "$5")}
 [ -n "$silent" ] && [ -n "$product_code" ] && [ -n "$display_version" ] ||
   { echo "no silent switch, product code or version in $4" >&2; exit 1; }
 here=$(cd "$(dirname "$0")" && pwd)
-: "${wine:?set by scripts/windows-env}" "${wineserver:?}"
+root=$(cd "$here/.." && pwd)
+source "$root/scripts/windows-env"
 
 prefix=$(mktemp -d)
 trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
-export WINEPREFIX="$prefix/wine"
-"$wine" wineboot --init >"$prefix/wineboot.log" 2>&1 || { cat "$prefix/wineboot.log" >&2; exit 1; }
+windows_prefix "$prefix/wine"
 "$wineserver" -w
 
 failed=0
@@ -60,7 +61,7 @@ quiet_uninstall=$(value QuietUninstallString)
 # Nothing but the system's DLLs and those installed beside it is needed.
 if [ -f "$folder/quarnel.exe" ]; then
   (unset WINEPATH QT_PLUGIN_PATH
-    bash "$here/wine_window_test.sh" "$folder/quarnel.exe" "$sample" "$expected") ||
+    wine=$wine wineserver=$wineserver bash "$here/wine_window_test.sh" "$folder/quarnel.exe" "$sample" "$expected") ||
     fail "the installed program's window"
 fi
 

@@ -54,13 +54,8 @@ measure_window() {
   (cd "$work" && exec "$wine" "$build/quarnel.exe") >"$work/app.log" 2>&1 &
   app=$!
   pids+=("$app")
-  for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name "Quarnel from Spotdesk Extract" 2>/dev/null |
-      head -n 1) || true
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || { echo "no window in 30 s; the program said:" >&2; cat "$work/app.log" >&2; exit 1; }
+  window=$(wait_for_window "Quarnel from Spotdesk Extract" 30) ||
+    { echo "the program said:" >&2; cat "$work/app.log" >&2; exit 1; }
   for _ in $(seq 100); do
     caption=$(xdotool getwindowname "$window")
     [[ "$caption" == *"Reference :- "* ]] && break

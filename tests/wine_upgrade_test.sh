@@ -82,16 +82,6 @@ entries() {
     $1 == "DisplayVersion" { version = $3 }
     name == "Quarnel" && version != "" { print version; name = "" }'
 }
-# The first visible window named NAME other than EXCEPT, within 30 s.
-window_named() {
-  local found
-  for _ in $(seq 150); do
-    found=$(xdotool search --onlyvisible --name "^$1 *\$" 2>/dev/null | grep -vx "${2:-none}" | head -n 1) || true
-    [ -n "$found" ] && { echo "$found"; return; }
-    sleep 0.2
-  done
-  return 1
-}
 # Every file of the installed folder with its hash, to tell it unchanged.
 snapshot() { (cd "$folder" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 
@@ -104,13 +94,8 @@ cp "$sample" "$work/extract/spotdesk.txt"
 (cd "$work/extract" && exec "$wine" "$folder/quarnel.exe") >"$work/app.log" 2>&1 &
 app=$!
 pids+=("$app")
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name "Quarnel from Spotdesk Extract" 2>/dev/null | head -n 1) || true
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "0.1's window did not appear; it said:" >&2; cat "$work/app.log" >&2; exit 1; }
+window=$(wait_for_window "Quarnel from Spotdesk Extract" 30) ||
+  { echo "0.1's window did not appear; it said:" >&2; cat "$work/app.log" >&2; exit 1; }
 
 before=$(snapshot)
 status=$(install "$installer" "$silent" /WAIT=2)
@@ -124,10 +109,10 @@ status=$(install "$installer" "$silent" /WAIT=2)
 "$wine" "$installer" >/dev/null 2>&1 &
 asking=$!
 pids+=("$asking")
-if setup=$(window_named "Quarnel Setup"); then
+if setup=$(wait_for_window "^Quarnel Setup *\$" 30); then
   eval "$(xdotool getwindowgeometry --shell "$setup")"
   xdotool mousemove --window "$setup" $((WIDTH - 138)) $((HEIGHT - 20)) click 1
-  if question=$(window_named "Quarnel Setup" "$setup"); then
+  if question=$(wait_for_window --not "$setup" "^Quarnel Setup *\$" 30); then
     eval "$(xdotool getwindowgeometry --shell "$question")"
     xdotool mousemove --window "$question" $((WIDTH / 2 + 47)) $((HEIGHT - 20)) click 1  # Cancel
   else

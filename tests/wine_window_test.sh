@@ -5,7 +5,7 @@
 # the Linux build writes beside it, and Exit writes quarnel.ini in the
 # prefix's AppData with the window where it opened; a download renamed over
 # the extract is loaded again, as the next "Create Js" shows. Run by
-# scripts/test-windows, which sets up Wine.
+# scripts/test-windows and tests/wine_install_test.sh, which set up Wine.
 #
 #   tests/wine_window_test.sh QUARNEL-EXE SAMPLE-EXTRACT EXPECTED-SCRIPT
 set -euo pipefail
@@ -51,14 +51,8 @@ fail() {
 (cd "$work" && exec "$wine" "$exe" "$extract") >"$work/app.log" 2>&1 &
 app=$!
 pids+=("$app")
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name "Quarnel from Spotdesk Extract" 2>/dev/null |
-    head -n 1) || true
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "no window in 30 s; the program said:" >&2; cat "$work/app.log" >&2; exit 1; }
+window=$(wait_for_window "Quarnel from Spotdesk Extract" 30) ||
+  { echo "the program said:" >&2; cat "$work/app.log" >&2; exit 1; }
 
 # The start-up runs on activation: wait for the reference in the caption.
 caption=

@@ -20,6 +20,7 @@
 #include "box_spacing_style.h"
 #include "browser.h"
 #include "column_sizer.h"
+#include "core_text.h"
 #include "cp1252.h"
 #include "dates/date_format.h"
 #include "dates/date_reader.h"
@@ -398,7 +399,7 @@ void TForm1::LoadSettings() {
   // The defaults apply and the extract still loads; the user learns why
   // their settings were not read once the start is over.
   if (IsNonRegularFile(path)) {
-    const QString message = QtPath(NotRegularFileError(path).what());
+    const QString message = CoreText(NotRegularFileError(path).what());
     QTimer::singleShot(0, this, [message] { ShowApplicationError(message); });
   }
 }
@@ -469,12 +470,12 @@ void TForm1::ExtractNote(const QString& text) {
 }
 
 void TForm1::ShowCaption() {
-  setWindowTitle(Cp1252ToQString(CaptionText(caption_, regional_)));
+  setWindowTitle(CoreText(CaptionText(caption_, regional_)));
 }
 
 void TForm1::ShowDataFileDate() {
   if (!data_file_time_) return;
-  Label4->setText(Cp1252ToQString(DataFileDateText(*data_file_time_, regional_)));
+  Label4->setText(CoreText(DataFileDateText(*data_file_time_, regional_)));
   FitLabel(Label4);
 }
 
@@ -545,7 +546,7 @@ void TForm1::RadioButton2Click() {
 void TForm1::ReportUnreadableDate(const std::string& text) {
   if (date_error_reported_) return;
   date_error_reported_ = true;
-  const QString message = Cp1252ToQString(InvalidDateTimeMessage(text));
+  const QString message = CoreText(InvalidDateTimeMessage(text));
   QTimer::singleShot(0, this, [message] { ShowApplicationError(message); });
 }
 
@@ -575,7 +576,8 @@ void TForm1::CopyRow(int row) {
 }
 
 std::string_view TForm1::StationCell(int column, int row) const {
-  if (row < 1 || row >= table_.RowCounter()) throw Error("Row " + IntToStr(row) + " is no station");
+  if (!IsStationRow(row, table_.RowCounter()))
+    throw Error("Row " + IntToStr(row) + " is no station");
   return table_.Cell(column, row);
 }
 

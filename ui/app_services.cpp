@@ -2,12 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QStringDecoder>
 #include <QTimer>
 #include <memory>
 #include <new>
 
-#include "cp1252.h"
+#include "core_text.h"
 
 namespace quarnel {
 
@@ -26,14 +25,6 @@ std::function<void(int)>& TerminateHook() {
 FileChooserHandler& ChooserHook() {
   static FileChooserHandler hook;
   return hook;
-}
-
-// Messages hold file names (UTF-8) or extract text (the extract's code page).
-QString MessageText(const char* bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8(QByteArrayView(bytes));
-  if (utf8.hasError()) text = Cp1252ToQString(bytes);
-  return text;
 }
 
 }  // namespace
@@ -67,7 +58,7 @@ void ShowApplicationError(const QString& message) {
 }
 
 void ShowApplicationError(const std::exception& error) {
-  ShowApplicationError(MessageText(error.what()));
+  ShowApplicationError(CoreText(error.what()));
 }
 
 void RunGuarded(const std::function<void()>& handler) {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <algorithm>
 
+#include "core_text.h"
 #include "cp1252.h"
 #include "dates/date_shading.h"
 #include "table/columns.h"
@@ -48,7 +49,7 @@ QVariant EntryTableModel::Shade(const QModelIndex& index) const {
 // unreadable date.
 QVariant EntryTableModel::ShadeDescription(const QModelIndex& index) const {
   const std::string meaning = ShadeMeaning(Shading(index), recent_days_);
-  return meaning.empty() ? QVariant() : QVariant(QString::fromStdString(meaning));
+  return meaning.empty() ? QVariant() : QVariant(CoreText(meaning));
 }
 
 void EntryTableModel::SetRecentDays(int days) {

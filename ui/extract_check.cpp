@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 
 #include "app_services.h"
-#include "cp1252.h"
+#include "core_text.h"
 #include "native_path.h"
 #include "platform/file_system.h"
 
@@ -19,7 +19,7 @@ std::variant<ExtractLocation, int> CheckExtract(QWidget* parent, ExtractLocation
   for (;;) {
     if (FileExists(location.extract)) return location;
     if (location.named) {
-      ShowMessageBox({Cp1252ToQString(MissingNamedExtractMessage(location.extract)),
+      ShowMessageBox({CoreText(MissingNamedExtractMessage(location.extract)),
                       kMissingExtractCaption, QMessageBox::NoIcon});
       return 1;
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app_services.h"
+#include "core_text.h"
 #include "native_path.h"
 #include "platform/file_system.h"
 
@@ -63,11 +64,12 @@ void ExtractWatcher::Look() {
       handlers_.note(QStringLiteral("Data file gone: list kept"));
       break;
     case ReloadStep::kNoteUnreadable:
-      handlers_.note(QStringLiteral("Data file unreadable (%1): list kept").arg(QtPath(seen.why)));
+      handlers_.note(
+          QStringLiteral("Data file unreadable (%1): list kept").arg(CoreText(seen.why)));
       break;
     case ReloadStep::kNoteNotRegular:
       handlers_.note(QStringLiteral("Data file not loaded: list kept"));
-      ShowApplicationError(QtPath(seen.why));
+      ShowApplicationError(CoreText(seen.why));
       break;
   }
 }

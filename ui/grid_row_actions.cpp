@@ -43,16 +43,18 @@ GridRowActions::GridRowActions(TForm1& form)
 }
 
 std::optional<QString> GridRowActions::NoCallsignReason(int row) const {
-  if (row <= 0) return QStringLiteral("the heading row has no station");
-  if (Trim(form_.Table().Cell(kCallsignColumn, row)).empty())
-    return QStringLiteral("this row has no callsign");
-  return std::nullopt;
+  return NoStationCellReason(kCallsignColumn, row, QStringLiteral("this row has no callsign"));
 }
 
 std::optional<QString> GridRowActions::NoLocatorReason(int row) const {
-  if (row <= 0) return QStringLiteral("the heading row has no station");
-  if (Trim(form_.Table().Cell(kLocatorColumn, row)).empty())
-    return QStringLiteral("this row has no locator");
+  return NoStationCellReason(kLocatorColumn, row, QStringLiteral("this row has no locator"));
+}
+
+std::optional<QString> GridRowActions::NoStationCellReason(int column, int row,
+                                                           const QString& when_empty) const {
+  if (!IsStationRow(row, form_.Table().RowCounter()))
+    return QStringLiteral("the heading row has no station");
+  if (Trim(form_.Table().Cell(column, row)).empty()) return when_empty;
   return std::nullopt;
 }
 

@@ -29,6 +29,7 @@ class GridRowActions : public QObject {
   // cell's actions.
   std::optional<QString> NoCallsignReason(int row) const;
   std::optional<QString> NoLocatorReason(int row) const;
+  std::optional<QString> NoStationCellReason(int column, int row, const QString& when_empty) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,6 +7,7 @@
 #include "Unit1.h"
 #include "app_services.h"
 #include "application.h"
+#include "core_text.h"
 #include "desktop/command_line.h"
 #include "desktop/extract_location.h"
 #include "platform/program_arguments.h"
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
     app = std::make_unique<quarnel::QuarnelApplication>(toolkit.Count(), toolkit.Values());
   }
   app->setApplicationName(QStringLiteral("quarnel"));
-  app->setApplicationVersion(QString::fromStdString(quarnel::VersionText()).section('\n', 0, 0));
+  app->setApplicationVersion(quarnel::CoreText(quarnel::VersionText()).section('\n', 0, 0));
   app->setDesktopFileName(QStringLiteral("org.quarnel.Quarnel"));
   app->setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quarnel.Quarnel")));
 

@@ -1,17 +1,15 @@
 #include "regional_from_locale.h"
 
-#include "cp1252.h"
-
 namespace quarnel {
 
 RegionalSettings RegionalFromLocale(const QLocale& locale) {
   RegionalSettings r;
-  r.ShortDateFormat = QStringToCp1252(locale.dateFormat(QLocale::ShortFormat));
-  r.LongTimeFormat = QStringToCp1252(locale.timeFormat(QLocale::LongFormat));
+  r.ShortDateFormat = locale.dateFormat(QLocale::ShortFormat).toStdString();
+  r.LongTimeFormat = locale.timeFormat(QLocale::LongFormat).toStdString();
   r.DateSeparator = SeparatorOf(r.ShortDateFormat, '/');
   r.TimeSeparator = SeparatorOf(r.LongTimeFormat, ':');
-  r.TimeAMString = QStringToCp1252(locale.amText());
-  r.TimePMString = QStringToCp1252(locale.pmText());
+  r.TimeAMString = locale.amText().toStdString();
+  r.TimePMString = locale.pmText().toStdString();
   return r;
 }
 

@@ -138,7 +138,7 @@ char SeparatorOf(const std::string& format, char fallback) {
     }
     if (quoted) continue;
     const auto u = static_cast<unsigned char>(c);
-    if (!std::isalpha(u) && c != ' ') return c;
+    if (u < 0x80 && !std::isalpha(u) && c != ' ') return c;
   }
   return fallback;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "text/cp1252.h"
 #include "text/text.h"
 
 namespace quarnel {
@@ -200,7 +201,7 @@ std::string InvalidDateTimeMessage(std::string_view text) {
   // Appended rather than "'" + std::string(text) + ..., which GCC 12 at -O3
   // takes for an overlapping copy (-Wrestrict, a false positive).
   std::string message(1, '\'');
-  message += text;
+  message += Cp1252ToUtf8(text);
   message += "' is not a valid date and time";
   return message;
 }

@@ -27,7 +27,8 @@ const RegionalSettings& ExtractDateSettings();
 std::optional<DateTime> TryReadDateTime(std::string_view text, const RegionalSettings& regional,
                                         int current_year);
 
-// "'<text>' is not a valid date and time", the report of a rejected text.
+// "'<text>' is not a valid date and time", the report of a rejected cell
+// text, in UTF-8.
 std::string InvalidDateTimeMessage(std::string_view text);
 
 // The age test of the date column: true when recent_days is greater than the

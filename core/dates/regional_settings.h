@@ -1,7 +1,8 @@
 #pragma once
 // Regional settings for date and time texts: the user's, read from the
 // system by the window and handed to the core as a value so tests can fix
-// them, or the fixed ones of a machine-made format.
+// them, or the fixed ones of a machine-made format. Texts in UTF-8, as the
+// dates written with them are for people to read.
 
 #include <string>
 
@@ -18,8 +19,9 @@ struct RegionalSettings {
   std::string TimePMString = "PM";
 };
 
-// The first byte of a format that is neither a letter nor a blank (nor part
-// of quoted text); fallback when there is none.
+// The first ASCII character of a format that is neither a letter nor a blank
+// (nor part of quoted text); fallback when there is none. A separator is one
+// byte, so the bytes of wider characters are passed over.
 char SeparatorOf(const std::string& format, char fallback);
 
 }  // namespace quarnel

@@ -3,6 +3,7 @@
 #include "dates/date_format.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
+#include "text/cp1252.h"
 
 namespace quarnel {
 
@@ -13,8 +14,8 @@ std::string CaptionText(const CaptionParts& parts, const RegionalSettings& regio
     if (parts.version_time)
       text += FormatDateTime(regional.ShortDateFormat, *parts.version_time, regional);
   }
-  if (!parts.RefCall.empty()) text += "    -:-    Reference :- " + parts.RefCall;
-  if (!parts.RefGrid.empty()) text += " in  " + parts.RefGrid;
+  if (!parts.RefCall.empty()) text += "    -:-    Reference :- " + Cp1252ToUtf8(parts.RefCall);
+  if (!parts.RefGrid.empty()) text += " in  " + Cp1252ToUtf8(parts.RefGrid);
   return text;
 }
 

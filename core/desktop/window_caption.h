@@ -15,11 +15,11 @@ struct CaptionParts {
   bool version_shown = false;
   // Without it (the program file unreadable) the version has no date.
   std::optional<DateTimeParts> version_time;
-  std::string RefCall;  // each shown when not empty
+  std::string RefCall;  // the extract's bytes, each shown when not empty
   std::string RefGrid;
 };
 
-// In 8-bit text; the date follows the user's short date format.
+// In UTF-8; the date follows the user's short date format.
 std::string CaptionText(const CaptionParts& parts, const RegionalSettings& regional);
 
 // The program file's local modification time, which the caption shows as

@@ -3,6 +3,9 @@
 // program's own rules (an extract too large to load, no browser to show the
 // map). The platform's errors derive from it (platform/platform_error.h), so
 // the window catches both in one place.
+//
+// Every text the core makes for people, an error's included, is UTF-8: a
+// message that quotes a cell converts the cell's Windows-1252 bytes.
 
 #include <stdexcept>
 

@@ -15,6 +15,12 @@ enum Column : int {
 
 inline constexpr int kColumnCount = 7;
 
+// Row 0 is the heading; the rows after it, up to the row counter, are
+// stations, which the row actions act on.
+inline constexpr bool IsStationRow(int row, int row_counter) {
+  return row >= 1 && row < row_counter;
+}
+
 // The cells whose update date the grid shades: the update date column from
 // row 2 on; row 1 keeps the grid's own drawing. Kept on purpose:
 // docs/COMPATIBILITY.md.
