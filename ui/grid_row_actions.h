@@ -29,12 +29,12 @@ class GridRowActions : public QObject {
   // cell's actions.
   std::optional<QString> NoCallsignReason(int row) const;
   std::optional<QString> NoLocatorReason(int row) const;
-  std::optional<QString> NoStationCellReason(int column, int row, const QString& when_empty) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  std::optional<QString> NoStationCellReason(int column, int row, const QString& when_empty) const;
   void OpenMenu(int row, const QPoint& global);
   void OpenMenuAtCurrentRow();
 
