@@ -22,6 +22,7 @@ set(QUARNEL_CORE_SOURCES
   search/searches.cpp
   search/find_text.cpp
   search/find_index.cpp
+  search/station_key.cpp
   dates/date_time.cpp
   dates/date_format.cpp
   dates/date_reader.cpp
@@ -35,6 +36,8 @@ set(QUARNEL_CORE_SOURCES
   desktop/extract_location.cpp
   desktop/window_caption.cpp
   desktop/desktop_exec.cpp
+  desktop/download_copies.cpp
+  desktop/data_file_note.cpp
 )
 # The platform layer: the headers in platform/ and one implementation of them.
 if(QUARNEL_PLATFORM STREQUAL "windows")

@@ -13,6 +13,7 @@ struct RegionalSettings {
   // MMMM, yy yyyy, h hh H HH, m mm, s ss, z zzz, AP ap, 'quoted text'.
   std::string ShortDateFormat = "dd/MM/yyyy";
   std::string LongTimeFormat = "HH:mm:ss";
+  std::string ShortTimeFormat = "HH:mm";  // the hour and minute of a note
   char DateSeparator = '/';
   char TimeSeparator = ':';
   std::string TimeAMString = "AM";

@@ -9,6 +9,7 @@ namespace quarnel {
 struct FileTime {
   std::time_t seconds = 0;
   long nanoseconds = 0;
+  bool operator==(const FileTime&) const = default;
 };
 
 }  // namespace quarnel
