@@ -65,18 +65,25 @@ class RowActionsTest : public QObject {
   // A stand-in browser on PATH records the URL it is given.
   void showOnMap_data() {
     QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("row");
     QTest::addColumn<QStringList>("focus");  // the query's items after data
-    const QStringList select{"select=VK2DEF"};
+    // The station by its callsign and locator: a callsign may be listed more than once.
+    const QStringList select{"select=VK2DEF", "at=QF56"};
     const QStringList near{"near=QF56", "km=500"};
-    QTest::newRow("double-click") << "double-click" << select;
-    QTest::newRow("Return") << "Return" << select;
-    QTest::newRow("Enter") << "Enter" << select;
-    QTest::newRow("menu's Show on map") << "S" << select;
-    QTest::newRow("menu's Who is near") << "W" << near;
+    QTest::newRow("double-click") << "double-click" << 3 << select;
+    QTest::newRow("Return") << "Return" << 3 << select;
+    QTest::newRow("Enter") << "Enter" << 3 << select;
+    QTest::newRow("menu's Show on map") << "S" << 3 << select;
+    QTest::newRow("menu's Who is near") << "W" << 3 << near;
+    // The locator as the data file writes it, upper-cased.
+    QTest::newRow("Enter, locator in lower case")
+        << "Enter" << 1 << QStringList{"select=VK3ABC", "at=QF22LE"};
+    QTest::newRow("Enter, no locator") << "Enter" << 4 << QStringList{"select=VK4NOL"};
   }
 
   void showOnMap() {
     QFETCH(QString, way);
+    QFETCH(int, row);
     QFETCH(QStringList, focus);
 #ifdef _WIN32
     QSKIP("a stand-in for xdg's browser; windows_show_map_tests registers one the Windows way");
@@ -97,11 +104,11 @@ class RowActionsTest : public QObject {
 
     TForm1 form;
     WindowFixture::Start(form);
-    form.SelectRow(3);
+    form.SelectRow(row);
     form.StringGrid1->setFocus();
     QTableView* grid = form.StringGrid1;
     if (way == "double-click") {
-      const QPoint cell = grid->visualRect(grid->model()->index(3, 1)).center();
+      const QPoint cell = grid->visualRect(grid->model()->index(row, 1)).center();
       // QTest's double-click on a widget is the double-click event alone:
       // the presses and releases a real one comes with are sent around it.
       QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);

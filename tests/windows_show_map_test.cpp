@@ -67,7 +67,8 @@ class WindowsShowMapTest : public QObject {
     QCOMPARE(data.toLocalFile(), QDir::current().absoluteFilePath("spotdeskdata.js"));
   }
 
-  // A row's Show on map (Enter in the grid) gets its callsign through too.
+  // A row's Show on map (Enter in the grid) gets its callsign and locator
+  // through too.
   void aRowShownOnTheMapNamesItsStation() {
     const QUrl opened = OpenedBy([](TForm1& form) {
       form.SelectRow(1);
@@ -78,6 +79,7 @@ class WindowsShowMapTest : public QObject {
     QCOMPARE(QUrl(query.queryItemValue("data", QUrl::FullyDecoded)).toLocalFile(),
              QDir::current().absoluteFilePath("spotdeskdata.js"));
     QCOMPARE(query.queryItemValue("select"), QStringLiteral("VK3ABC"));
+    QCOMPARE(query.queryItemValue("at"), QStringLiteral("QF22LE"));
   }
 };
 

@@ -590,7 +590,9 @@ void TForm1::CopyLocator(int row) {
 }
 
 void TForm1::ShowRowOnMap(int row) {
-  const std::string select = MapSelectParameter(StationCell(kCallsignColumn, row));
+  // The locator too: one callsign may be listed at several.
+  const std::string select =
+      MapSelectParameter(StationCell(kCallsignColumn, row), StationCell(kLocatorColumn, row));
   if (select.empty()) throw Error("Row " + IntToStr(row) + " has no callsign to show on the map");
   ShowMap(select);
 }

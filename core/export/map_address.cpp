@@ -26,9 +26,11 @@ std::string PercentEncoded(std::string_view cell) {
 
 }  // namespace
 
-std::string MapSelectParameter(std::string_view callsign_cell) {
+std::string MapSelectParameter(std::string_view callsign_cell, std::string_view locator_cell) {
   const std::string call = PercentEncoded(callsign_cell);
-  return call.empty() ? std::string() : "select=" + call;
+  if (call.empty()) return {};
+  const std::string locator = PercentEncoded(UpperCase(locator_cell));
+  return locator.empty() ? "select=" + call : "select=" + call + "&at=" + locator;
 }
 
 std::string MapNearParameter(std::string_view locator_cell) {

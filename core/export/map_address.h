@@ -11,9 +11,12 @@ namespace quarnel {
 // The radius of a near list asked for from a row.
 inline constexpr int kNearKm = 500;
 
-// "select=CALL" for a callsign cell (Windows-1252 bytes, trimmed); empty
-// for a blank cell, which names no station.
-std::string MapSelectParameter(std::string_view callsign_cell);
+// "select=CALL&at=LOCATOR" for a row's callsign and locator cells
+// (Windows-1252 bytes, trimmed; the locator upper-cased, as the data file
+// writes it), since one callsign may be listed at several locators. No "at"
+// part for a blank locator, and empty for a blank callsign, which names no
+// station.
+std::string MapSelectParameter(std::string_view callsign_cell, std::string_view locator_cell);
 // "near=LOCATOR&km=500" for a locator cell; empty for a blank cell.
 std::string MapNearParameter(std::string_view locator_cell);
 
