@@ -42,11 +42,12 @@ export function hashWithUnits(hash, units) {
 }
 
 // What the address asks the page to show once the list is loaded:
-// `select=CALL` (that station, its paths drawn) and `near=LOCATOR&km=N`
-// (that near list; 500 km when km is left out). Each is taken from the
-// fragment when it is there, else from the query; near and its km come
-// from the same part. Nothing is checked here: the page says what it
-// cannot show.
+// `select=CALL&at=LOCATOR` (that station, its paths drawn; `at` picks among
+// stations listed under one callsign, and may be left out) and
+// `near=LOCATOR&km=N` (that near list; 500 km when km is left out). Each is
+// taken from the fragment when it is there, else from the query; select and
+// its at, near and its km come from the same part. Nothing is checked here:
+// the page says what it cannot show.
 export const NEAR_KM_DEFAULT = '500';
 
 export function requestedFocus(search, hash) {
@@ -56,10 +57,12 @@ export function requestedFocus(search, hash) {
     return part ? { part, value: part.get(name).trim() } : null;
   };
   const select = given('select');
+  const at = select && select.part.has('at') ? select.part.get('at').trim() : '';
   const near = given('near');
   const km = near && near.part.has('km') ? near.part.get('km').trim() : NEAR_KM_DEFAULT;
   return {
     select: select ? select.value : null,
+    at: at !== '' ? at : null,
     near: near ? { locator: near.value, km } : null,
   };
 }

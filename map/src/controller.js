@@ -163,10 +163,18 @@ export function createController(screen, options = {}) {
     setSelected(i);
   }
 
-  // The station with this callsign (any case) selected, its paths drawn and
-  // framed; false when the list has no such station.
-  function select(call) {
-    const i = state.callsUpper.indexOf(String(call).trim().toUpperCase());
+  // The station with this callsign and locator (any case) selected, its
+  // paths drawn and framed: a callsign may be listed at several locators.
+  // Without a locator, or with one none of them has (an address written by
+  // hand or by an older Quarnel), the first with the callsign; false when
+  // the list has no such callsign.
+  function select(call, at) {
+    const wanted = String(call).trim().toUpperCase();
+    const where = at == null ? '' : String(at).trim().toUpperCase();
+    let i = where === '' ? -1 : state.callsUpper.findIndex(
+      (c, j) => c === wanted && state.plotted[j].grid.trim().toUpperCase() === where,
+    );
+    if (i < 0) i = state.callsUpper.indexOf(wanted);
     if (i < 0) return false;
     if (refUsable(state) && !state.showLong) {
       state.showLong = true;

@@ -57,9 +57,11 @@ export function createHooks(ctl, { origin, gridLabels, printing }) {
       if (i < 0 || !refUsable(state)) return null;
       return ctl.roundedPaths(i) || { short: { km: 0, bearing: null }, long: { km: 40030, bearing: null } };
     },
-    // Selects the station (any case), draws its short and long path and
-    // frames it, as select= in the address does; false when not listed.
-    select(call) { return ctl.select(call); },
+    // Selects the station with this callsign and, when given, this locator
+    // (any case; the first with the callsign when none is at it), draws its
+    // short and long path and frames it, as select= and at= in the address
+    // do; false when the callsign is not listed.
+    select(call, at) { return ctl.select(call, at); },
     // The selected station's paths as drawn now: { short, long }, each a
     // list of on-screen polylines [[x, y], …] in CSS px from the viewport's
     // corner (as project() gives); long is [] while the long path is off.

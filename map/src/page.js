@@ -111,16 +111,18 @@ export function startPage(win) {
     },
   };
 
-  // select= and near= from the address, once there is a list to show them
-  // in: the near list first, then the station, whose framing wins.
+  // select= (with its at=) and near= from the address, once there is a list
+  // to show them in: the near list first, then the station, whose framing
+  // wins.
   function showFocus(focus) {
     screen.focusProblem('');
     if (focus.near) {
       screen.nearFields(focus.near.locator, focus.near.km);
       ctl.listNear(focus.near.locator, focus.near.km);
     }
-    if (focus.select && !ctl.select(focus.select)) {
-      screen.focusProblem(`The page's address asks for ${focus.select}, which is not among the stations on this map.`);
+    if (focus.select && !ctl.select(focus.select, focus.at)) {
+      const asked = focus.at ? `${focus.select} at ${focus.at}` : focus.select;
+      screen.focusProblem(`The page's address asks for ${asked}, which is not among the stations on this map.`);
     }
   }
 

@@ -91,20 +91,32 @@ test('the projection in the address: fragment or query, the fragment winning; wr
   }
 });
 
-test('select= and near=&km= are read from the fragment first, near and km from one part', () => {
+test('select=&at= and near=&km= are read from the fragment first, each pair from one part', () => {
   const cases = [
     // search, hash, wanted
-    ['', '', { select: null, near: null }],
-    ['?select=vk2abc', '', { select: 'vk2abc', near: null }],
-    ['?select=VK2ABC', '#select=W6DX&proj=azimuthal', { select: 'W6DX', near: null }],
-    ['?select=VK2ABC', '#select=%20', { select: 'VK2ABC', near: null }], // blank is not given
-    ['', '#near=QF56&km=300', { select: null, near: { locator: 'QF56', km: '300' } }],
-    ['', '#near=qf56od', { select: null, near: { locator: 'qf56od', km: '500' } }],
+    ['', '', { select: null, at: null, near: null }],
+    ['?select=vk2abc', '', { select: 'vk2abc', at: null, near: null }],
+    ['?select=VK2ABC', '#select=W6DX&proj=azimuthal', { select: 'W6DX', at: null, near: null }],
+    ['?select=VK2ABC', '#select=%20', { select: 'VK2ABC', at: null, near: null }], // blank is not given
+    ['', '#near=QF56&km=300', { select: null, at: null, near: { locator: 'QF56', km: '300' } }],
+    ['', '#near=qf56od', { select: null, at: null, near: { locator: 'qf56od', km: '500' } }],
     // The fragment's near without km is 500 km, whatever the query's km.
-    ['?near=JO01&km=50', '#near=QF56', { select: null, near: { locator: 'QF56', km: '500' } }],
-    ['?near=JO01&km=50', '#select=G4BBB', { select: 'G4BBB', near: { locator: 'JO01', km: '50' } }],
+    ['?near=JO01&km=50', '#near=QF56', { select: null, at: null, near: { locator: 'QF56', km: '500' } }],
+    ['?near=JO01&km=50', '#select=G4BBB', { select: 'G4BBB', at: null, near: { locator: 'JO01', km: '50' } }],
     // Left for the page to refuse with its reason.
-    ['?near=ZZ99&km=-3', '', { select: null, near: { locator: 'ZZ99', km: '-3' } }],
+    ['?near=ZZ99&km=-3', '', { select: null, at: null, near: { locator: 'ZZ99', km: '-3' } }],
+    // The station's locator, trimmed, as it is written.
+    ['', '#select=VK2DG&at=QF95ED', { select: 'VK2DG', at: 'QF95ED', near: null }],
+    ['?at=%20qf95ed%20&select=vk2dg', '', { select: 'vk2dg', at: 'qf95ed', near: null }],
+    ['', '#select=VK2DG&at=%20', { select: 'VK2DG', at: null, near: null }],
+    // at comes with its select: the fragment's select without at is the
+    // first with that callsign, whatever the query's at.
+    ['?select=VK2DG&at=QG11BI', '#select=VK2DG', { select: 'VK2DG', at: null, near: null }],
+    ['?select=VK2DG', '#at=QF95ED', { select: 'VK2DG', at: null, near: null }],
+    ['', '#at=QF95ED', { select: null, at: null, near: null }],
+    ['?near=QF56&at=QF95ED', '#select=VK2DG&at=QG11BI', {
+      select: 'VK2DG', at: 'QG11BI', near: { locator: 'QF56', km: '500' },
+    }],
   ];
   for (const [search, hash, wanted] of cases) {
     assert.deepEqual(requestedFocus(search, hash), wanted, `${search} ${hash}`);

@@ -82,6 +82,39 @@ test('neighbouring sub-squares measure from their locators, in the near list and
   assert.deepEqual([Math.round(north.km * 10) / 10, Math.round(north.bearing)], [4.6, 0]);
 });
 
+test('select picks the station by callsign and locator, else the first with the callsign', () => {
+  // One callsign at two locators, and a callsign that is someone else's
+  // at the second's locator.
+  const ctl = loaded([
+    ['VK2HOM', 'QF56OD'], ['VK2DG', 'QG11BI'], ['VK2DG', 'QF95ED'], ['VK2XX', 'QF95ED'], ['VK3MEL', 'QF22LE'],
+  ]);
+  const cases = [
+    // call, at, the station selected as [call, locator], or null
+    ['VK2DG', 'QF95ED', ['VK2DG', 'QF95ED']],
+    [' vk2dg ', ' qf95ed ', ['VK2DG', 'QF95ED']],
+    ['VK2DG', 'QG11BI', ['VK2DG', 'QG11BI']],
+    ['VK2DG', undefined, ['VK2DG', 'QG11BI']],
+    ['VK2DG', null, ['VK2DG', 'QG11BI']],
+    ['VK2DG', '', ['VK2DG', 'QG11BI']],
+    ['VK2DG', 'QF22LE', ['VK2DG', 'QG11BI']], // a locator none of them has
+    ['VK2XX', 'QG11BI', ['VK2XX', 'QF95ED']],
+    ['VK9NO', 'QF95ED', null],
+  ];
+  for (const [call, at, wanted] of cases) {
+    ctl.select('VK3MEL');
+    const before = ctl.state.selected;
+    const got = ctl.select(call, at);
+    const station = ctl.state.plotted[ctl.state.selected];
+    if (wanted) {
+      assert.equal(got, true, `${call} ${at}`);
+      assert.deepEqual([station.call, station.grid], wanted, `${call} ${at}`);
+    } else {
+      assert.equal(got, false, `${call} ${at}`);
+      assert.equal(ctl.state.selected, before, `${call} ${at}: left as it was`);
+    }
+  }
+});
+
 test('the grey line moves on at each whole minute until it is turned off; a given time stays', () => {
   let t = Date.parse('2026-12-16T07:30:30Z');
   const timers = new Map();

@@ -1,4 +1,4 @@
-// What the page's address and the hook ask it to show: select= and
+// What the page's address and the hook ask it to show: select=&at= and
 // near=&km=, the selected station's paths as drawn, and near lists brought
 // into view. On the built page in headless Chromium.
 import assert from 'node:assert/strict';
@@ -15,6 +15,11 @@ const T = { timeout: 120_000 };
 const ENTRIES = [
   ['VK2HOM', 'QF56OD'], ['VK2HOM', 'QF56OD'], ['VK2NTH', 'QF56OE'], ['VK2WOL', 'QF55MO'], ['VK2NEW', 'QF57SC'],
   ['VK2ORG', 'QF46KR'], ['VK3MEL', 'QF22LE'], ['ZL2AAA', 'RE78'], ['CU3AZO', 'HM53OA'], ['G4BBB', 'IO91'],
+];
+
+// One callsign at two locators, and another callsign at the second's.
+const TWINS = [
+  ['VK2HOM', 'QF56OD'], ['VK2DG', 'QG11BI'], ['VK2DG', 'QF95ED'], ['VK2XX', 'QF95ED'], ['VK3MEL', 'QF22LE'],
 ];
 
 const hook = (page, fn, ...args) => page.evaluate(([f, a]) => window.quarnelMap[f](...a), [fn, args]);
@@ -77,6 +82,45 @@ describe('what the address and the hook ask the page to show', () => {
     const box = await mapBox(page);
     const zl = await hook(page, 'locate', 'ZL2AAA');
     assert.ok(inside(box, [zl.x, zl.y]), `ZL2AAA at ${zl.x},${zl.y}`);
+    await page.close();
+  });
+
+  test('select=&at= selects the station at that locator, else the first with the callsign', T, async () => {
+    const twins = dataFolder({ 'spotdeskdata.js': exportFile(TWINS) });
+    const openTwins = (params) => openPage(chrome.browser, dir, {
+      suffix: `${dataSuffix(join(twins, 'spotdeskdata.js'), '#')}&${params}`,
+    });
+    const selected = async (page) => [await page.textContent('[data-field="call"]'), await page.textContent('[data-field="grid"]')];
+    const cases = [
+      // the address's part, the station selected
+      ['select=VK2DG&at=QF95ED', ['VK2DG', 'QF95ED']],
+      ['select=vk2dg&at=%20qf95ed%20', ['VK2DG', 'QF95ED']],
+      ['select=VK2DG&at=QG11BI', ['VK2DG', 'QG11BI']],
+      ['select=VK2DG', ['VK2DG', 'QG11BI']],
+      ['select=VK2DG&at=QF22LE', ['VK2DG', 'QG11BI']], // at none of them: the first
+      ['select=VK2XX&at=QG11BI', ['VK2XX', 'QF95ED']],
+    ];
+    for (const [params, wanted] of cases) {
+      const { page, errors } = await openTwins(params);
+      assert.equal(await page.textContent('#info-title'), 'Station (selected)', params);
+      assert.deepEqual(await selected(page), wanted, params);
+      assert.equal(await page.textContent('#focus-note'), '', params);
+      assert.deepEqual(errors, [], params);
+      await page.close();
+    }
+    // Nothing with that callsign: said with what was asked.
+    const { page } = await openTwins('select=VK9NO&at=QF95ED');
+    assert.match(await page.textContent('#focus-note'), /asks for VK9NO at QF95ED, which is not among the stations/);
+    // The hook takes the locator too, and leaving it out is the first.
+    assert.equal(await hook(page, 'select', 'vk2dg', 'qf95ed'), true);
+    assert.deepEqual(await selected(page), ['VK2DG', 'QF95ED']);
+    assert.equal(await hook(page, 'select', 'VK2DG'), true);
+    assert.deepEqual(await selected(page), ['VK2DG', 'QG11BI']);
+    assert.equal(await hook(page, 'select', 'VK9NO', 'QF95ED'), false);
+    // Another "Show on map" that changes only at shows that station.
+    await page.evaluate(() => { window.location.hash = window.location.hash.replace(/select=.*$/, 'select=VK2DG&at=QF95ED'); });
+    await page.waitForFunction(() => document.querySelector('[data-field="grid"]').textContent === 'QF95ED');
+    assert.equal(await page.textContent('#focus-note'), '');
     await page.close();
   });
 
