@@ -49,6 +49,7 @@ if(QUARNEL_PLATFORM STREQUAL "windows")
     platform/windows/user_folders.cpp
     platform/windows/local_time.cpp
     platform/windows/shared_file.cpp
+    platform/windows/file_writers.cpp
     platform/windows/program_arguments.cpp
     # No column memory of its own: the portable growth serves.
     platform/portable/growable_array.cpp
@@ -63,6 +64,7 @@ else()
     platform/${QUARNEL_PLATFORM}/user_folders.cpp
     platform/${QUARNEL_PLATFORM}/local_time.cpp
     platform/${QUARNEL_PLATFORM}/shared_file.cpp
+    platform/${QUARNEL_PLATFORM}/file_writers.cpp
     platform/program_arguments_posix.cpp
     platform/${QUARNEL_PLATFORM}/growable_array.cpp
     platform/${QUARNEL_PLATFORM}/page_toucher.cpp)
