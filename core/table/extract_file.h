@@ -37,4 +37,13 @@ class InputFile : public ByteSource {
   UniqueFd fd_;
 };
 
+// Whether the file's text stops inside a line, as a download still being
+// written does: its last byte is no line feed. Not so for an empty file, nor
+// for text that ends at a Ctrl-Z, which the loader stops at whatever
+// follows: looked for in the last kTailLookBytes only, the one read this
+// takes, so a Ctrl-Z further back followed by bytes that end no line is
+// missed. Throws IoError.
+inline constexpr std::size_t kTailLookBytes = 4096;
+bool EndsInsideLine(const InputFile& file);
+
 }  // namespace quarnel
