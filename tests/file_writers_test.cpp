@@ -1,5 +1,5 @@
 // Whether a program holds a file open for writing, as each platform layer
-// tells it.
+// tells it, and what the extract's observation makes of it.
 
 #include "platform/file_writers.h"
 
@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "table/extract_reload.h"
 #include "temp_folder.h"
 
 namespace quarnel {
@@ -193,6 +194,22 @@ TEST_F(FileWriters, AWriterMeetingTheLookDoesNotEndTheProgram) {
       ::testing::ExitedWithCode(0), "");
 }
 #endif
+
+// ObserveExtract fills in what the rule needs to tell a file still written.
+TEST_F(FileWriters, TheObservationSaysWhoWritesAndWhereTheTextStops) {
+  std::ofstream writer(path_, std::ios::binary | std::ios::app);
+  writer << "VK3ABC\tJo" << std::flush;
+  FileObservation seen = ObserveExtract(path_);
+  EXPECT_EQ(seen.kind, FileObservation::kFile);
+  EXPECT_EQ(seen.writers, Expected(WriterState::kWriting));
+  EXPECT_TRUE(seen.ends_inside_line);
+
+  writer << "\r\n";
+  writer.close();
+  seen = ObserveExtract(path_);
+  EXPECT_EQ(seen.writers, Expected(WriterState::kNone));
+  EXPECT_FALSE(seen.ends_inside_line);
+}
 
 }  // namespace
 }  // namespace quarnel

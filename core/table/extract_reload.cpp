@@ -15,6 +15,8 @@ FileObservation ObserveExtract(const std::string& path) {
     const InputFile file(path);
     seen.kind = FileObservation::kFile;
     seen.identity = file.Identity();
+    seen.ends_inside_line = EndsInsideLine(file);
+    seen.writers = WritersOf(path);
   } catch (const NotRegularFileError& error) {
     seen.kind = FileObservation::kNotRegular;
     seen.why = error.what();

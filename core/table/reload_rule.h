@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_writers.h"
 #include "platform/shared_file.h"
 
 namespace quarnel {
@@ -20,6 +21,11 @@ struct FileObservation {
   Kind kind = kMissing;
   FileIdentity identity;  // of a kFile
   std::string why;        // the platform's message for kUnreadable and kNotRegular
+  // Of a kFile: whether a program holds it open for writing, and whether its
+  // text stops inside a line (EndsInsideLine); either says it may be
+  // written still.
+  WriterState writers = WriterState::kUnknown;
+  bool ends_inside_line = false;
   bool operator==(const FileObservation&) const = default;
 };
 
