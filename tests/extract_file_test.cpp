@@ -1,13 +1,15 @@
-// Where an extract's text stops.
+// Where an extract's text stops, and the time a reload gives to show.
 
 #include "table/extract_file.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "table/extract_reload.h"
 #include "temp_folder.h"
 
 namespace quarnel {
@@ -61,6 +63,29 @@ TEST_F(ExtractFile, EndsInsideLineWhenTheLastByteEndsNoLineAndNoCtrlZCameBefore)
     ASSERT_EQ(fs::file_size(path_), c.bytes.size());
     EXPECT_EQ(EndsInsideLine(InputFile(path_)), c.inside);
   }
+}
+
+// The date the window shows after a reload is the file's own, counted from
+// 1970 on every layer: 2027-01-05 04:10:14.5 UTC.
+TEST_F(ExtractFile, AReloadGivesTheFilesOwnModifiedTime) {
+  Write(
+      "Callsign\tN\tS\tL\tX\tD\tVK3XYZ Dist\r\n"
+      "VK3ABC\tJo\tTown VIC\tQF22le\tx\tdate\t1 km @ 5 deg\r\n");
+  using namespace std::chrono;
+  constexpr std::time_t kSeconds = 1'799'122'214;
+  const sys_time<nanoseconds> written{seconds(kSeconds) + milliseconds(500)};
+  fs::last_write_time(path_, file_clock::from_sys(written));
+
+  const ReloadedExtract reloaded = ReloadExtract(path_);
+  ASSERT_TRUE(reloaded.Usable());
+  const FileTime by_path = FileModifiedTime(path_);
+  EXPECT_EQ(by_path.seconds, kSeconds);
+  EXPECT_EQ(reloaded.modified.seconds, by_path.seconds);
+  EXPECT_EQ(reloaded.modified.nanoseconds, by_path.nanoseconds);
+#ifndef _WIN32
+  // The C library's time setting there keeps whole seconds.
+  EXPECT_EQ(reloaded.modified.nanoseconds, 500'000'000);
+#endif
 }
 
 }  // namespace

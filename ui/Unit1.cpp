@@ -451,8 +451,7 @@ void TForm1::ExtractReloaded(ReloadedExtract reloaded) {
   watcher_->Dispose(std::move(old));
   GridCursor = 0;
   date_error_reported_ = false;
-  data_file_time_ = LocalPartsToTwoSeconds(
-      {reloaded.identity.modified_seconds, reloaded.identity.modified_nanoseconds});
+  data_file_time_ = LocalPartsToTwoSeconds(reloaded.modified);
   ShowDataFileDate();
   caption_.RefCall = reference_.RefCall;
   caption_.RefGrid = reference_.RefGrid;

@@ -35,6 +35,7 @@ ReloadedExtract ReloadExtract(const std::string& path, const std::atomic<bool>* 
   try {
     InputFile file(path);
     reloaded.identity = file.Identity();
+    reloaded.modified = file.ModifiedTime();
     LoadOptions options;
     options.cancel = cancel;
     // One core is left to the window, whose user goes on working meanwhile.

@@ -20,6 +20,9 @@ struct ReloadedExtract {
   // that found no heading, leaves none.
   LoadedExtract loaded;
   FileIdentity identity;  // of the file loaded, as it was opened
+  // Its last-modified time then, to show: the identity's time is only for
+  // comparing, and on Windows counts from another year.
+  FileTime modified;
   // The file changed during the load: nothing was kept; load it again
   // once it has settled.
   bool changed = false;
