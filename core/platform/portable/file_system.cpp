@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include <chrono>
+#include <mutex>
 
 #include "platform/platform_error.h"
 #include "platform/portable/portable_file.h"
@@ -129,8 +130,12 @@ UniqueFd OpenRegularFileForReading(const std::string& path) {
   return Adopt(stream, path);
 }
 
+// These move the stream's one position too, so they take turns with
+// ReadFileAt's seek and read.
 std::size_t ReadFromFile(const UniqueFd& file, char* buffer, std::size_t size) {
-  std::FILE* stream = OpenFileOf(file).stream;
+  OpenFile& open = OpenFileOf(file);
+  const std::lock_guard<std::mutex> lock(open.position);
+  std::FILE* stream = open.stream;
   errno = 0;
   const std::size_t total = std::fread(buffer, 1, size, stream);
   if (total < size && std::ferror(stream)) throw IoError(StdioErrorNumber());
@@ -138,7 +143,9 @@ std::size_t ReadFromFile(const UniqueFd& file, char* buffer, std::size_t size) {
 }
 
 std::size_t FileSize(const UniqueFd& file) {
-  std::FILE* stream = OpenFileOf(file).stream;
+  OpenFile& open = OpenFileOf(file);
+  const std::lock_guard<std::mutex> lock(open.position);
+  std::FILE* stream = open.stream;
   errno = 0;
   const long at = std::ftell(stream);
   if (at < 0 || std::fseek(stream, 0, SEEK_END) != 0) throw IoError(StdioErrorNumber());
