@@ -8,7 +8,7 @@
 
 namespace quarnel {
 
-InputFile::InputFile(const std::string& path) : fd_(OpenRegularFileForReading(path)) {}
+InputFile::InputFile(const std::string& path) : fd_(OpenRegularFileForReading(path)), path_(path) {}
 
 InputFile::~InputFile() = default;
 

@@ -21,6 +21,7 @@ class InputFile : public ByteSource {
 
   std::size_t Read(char* buffer, std::size_t size) override;
   std::size_t SizeHint() const override { return Size(); }
+  std::string Name() const override { return path_; }
   bool CanReadAt() const override { return true; }
   std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) const override {
     return ReadFileAt(fd_, offset, buffer, size);
@@ -35,6 +36,7 @@ class InputFile : public ByteSource {
 
  private:
   UniqueFd fd_;
+  std::string path_;
 };
 
 // Whether the file's text stops inside a line, as a download still being

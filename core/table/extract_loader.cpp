@@ -64,8 +64,10 @@ void LoadEntriesInOnePass(LineReader& reader, std::size_t total_bytes, LoadedExt
 }
 
 void Load(ByteSource& source, LoadedExtract& loaded, const LoadOptions& options) {
+  // Once, for the whole load: what every read at an offset is held to.
+  const std::size_t size = source.SizeHint();
   std::optional<RangeSource> from_start;
-  if (source.CanReadAt()) from_start.emplace(source, 0);
+  if (source.CanReadAt()) from_start.emplace(source, 0, size);
   LineReader reader(from_start ? static_cast<ByteSource&>(*from_start) : source,
                     options.block_size);
 
@@ -87,16 +89,15 @@ void Load(ByteSource& source, LoadedExtract& loaded, const LoadOptions& options)
   loaded.RefCall = StoreHeading(heading, loaded.rows);
 
   const std::uint64_t text_begin = reader.Consumed();
-  const std::size_t total_bytes = source.SizeHint();
   int threads = options.threads;
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const bool forced = !options.split_at.empty();
-  if (source.CanReadAt() && (forced || (threads > 1 && total_bytes > text_begin &&
-                                        total_bytes - text_begin >= kParallelFrom))) {
-    LoadEntriesInPieces(source, text_begin, threads, loaded, options);
+  if (source.CanReadAt() &&
+      (forced || (threads > 1 && size > text_begin && size - text_begin >= kParallelFrom))) {
+    LoadEntriesInPieces(source, text_begin, size, threads, loaded, options);
     return;
   }
-  LoadEntriesInOnePass(reader, total_bytes, loaded, options);
+  LoadEntriesInOnePass(reader, size, loaded, options);
 }
 
 }  // namespace

@@ -62,7 +62,9 @@ struct LoadedExtract {
   void MoveInto(EntryTable& table, ReferenceStation& reference) &&;
 };
 
-// Errors of the source, and running out of memory, end up in error.
+// Errors of the source, and running out of memory, end up in error; so does
+// a source with ReadAt that gives out before the size it had when the load
+// began (IncompleteReadError), rather than a shorter list.
 LoadedExtract LoadExtract(ByteSource& source, const LoadOptions& options = {});
 
 }  // namespace quarnel

@@ -2,8 +2,9 @@
 // Reads an extract line by line in large blocks. A line ends at LF or CR LF;
 // a carriage return anywhere else is dropped from the line; there is no
 // maximum line length. A Ctrl-Z byte ends the text: a line holding one ends
-// before it and nothing after it is read. The last line counts whether or not
-// it has a terminator.
+// before it and nothing after it is read, not even to see the source's end,
+// so a read that gives nothing is always the source's own end. The last line
+// counts whether or not it has a terminator.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,8 @@ class ByteSource {
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
   // How many bytes there are in all, 0 when not known.
   virtual std::size_t SizeHint() const { return 0; }
+  // Which file the bytes are, for messages: its path, empty for no file.
+  virtual std::string Name() const { return {}; }
   // Whether ReadAt works: pieces of the text can then be read on several
   // threads at once, each from its own offset.
   virtual bool CanReadAt() const { return false; }

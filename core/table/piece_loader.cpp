@@ -55,10 +55,10 @@ void PrepareForPiece(Piece& piece, std::uint64_t text_end, const RowLayout& layo
 // Loads one piece's lines; wanted() is asked now and then whether the rows
 // are still of use.
 template <typename Wanted>
-void LoadPiece(const ByteSource& source, bool first, Piece& piece, const std::string& ref_call,
-               Wanted wanted, const LoadOptions& options) {
+void LoadPiece(const ByteSource& source, std::uint64_t text_end, bool first, Piece& piece,
+               const std::string& ref_call, Wanted wanted, const LoadOptions& options) {
   const std::uint64_t begin = first ? piece.begin : LineStartFrom(source, piece.begin);
-  RangeSource range(source, begin, piece.end);
+  RangeSource range(source, begin, text_end, piece.end);
   LineReader reader(range, options.block_size);
   const EntryRunEnd end = StoreEntryLines(
       reader, *piece.rows, ref_call, piece.reference_row,
@@ -69,7 +69,7 @@ void LoadPiece(const ByteSource& source, bool first, Piece& piece, const std::st
 }
 
 // The layout of the rows that start in the first bytes of the text.
-RowLayout SampleLayout(const ByteSource& source, std::uint64_t text_begin,
+RowLayout SampleLayout(const ByteSource& source, std::uint64_t text_begin, std::uint64_t text_end,
                        const std::string& ref_call, const LoadOptions& options) {
   constexpr std::uint64_t kSampleBytes = 64 << 10;
   Piece sample;
@@ -79,7 +79,7 @@ RowLayout SampleLayout(const ByteSource& source, std::uint64_t text_begin,
   small.block_size = std::min<std::size_t>(options.block_size, kSampleBytes);
   try {
     LoadPiece(
-        source, true, sample, ref_call, [] { return true; }, small);
+        source, text_end, true, sample, ref_call, [] { return true; }, small);
   } catch (...) {
     return {};  // the piece that reads there reports it
   }
@@ -113,12 +113,11 @@ std::vector<std::uint64_t> PieceStarts(std::uint64_t text_begin, std::uint64_t t
 
 }  // namespace
 
-void LoadEntriesInPieces(const ByteSource& source, std::uint64_t text_begin, int threads,
-                         LoadedExtract& loaded, const LoadOptions& options) {
+void LoadEntriesInPieces(const ByteSource& source, std::uint64_t text_begin, std::uint64_t text_end,
+                         int threads, LoadedExtract& loaded, const LoadOptions& options) {
   EntryTable& table = loaded.rows;
   const std::string& ref_call = loaded.RefCall;
-  const std::vector<std::uint64_t> starts =
-      PieceStarts(text_begin, source.SizeHint(), threads, options);
+  const std::vector<std::uint64_t> starts = PieceStarts(text_begin, text_end, threads, options);
   std::vector<Piece> pieces(starts.size());
   for (std::size_t k = 0; k < pieces.size(); ++k) {
     pieces[k].begin = starts[k];
@@ -128,10 +127,9 @@ void LoadEntriesInPieces(const ByteSource& source, std::uint64_t text_begin, int
   pieces[0].rows = &table;
   // Tiny pieces grow as they go.
   constexpr std::uint64_t kPreparePiecesFrom = std::uint64_t{256} << 10;
-  const std::uint64_t text_end = source.SizeHint();
   const RowLayout layout =
       text_end > text_begin && (text_end - text_begin) / pieces.size() >= kPreparePiecesFrom
-          ? SampleLayout(source, text_begin, ref_call, options)
+          ? SampleLayout(source, text_begin, text_end, ref_call, options)
           : RowLayout{};
   PieceQueue queue;
   queue.last_wanted = pieces.size();
@@ -143,7 +141,7 @@ void LoadEntriesInPieces(const ByteSource& source, std::uint64_t text_begin, int
       try {
         PrepareForPiece(piece, text_end, layout);
         LoadPiece(
-            source, k == 0, piece, ref_call,
+            source, text_end, k == 0, piece, ref_call,
             [&] { return k <= queue.last_wanted.load(std::memory_order_relaxed); }, options);
         // At once, so that the pieces' spare memory never adds up.
         piece.rows->GiveBackUnusedMemory();
