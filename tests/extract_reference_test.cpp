@@ -1,9 +1,12 @@
 // The tuned loader against the plain one in tests/reference, on the sample
 // extract, a generated one and lines made to hit every branch; in one pass
-// and in pieces, with piece boundaries forced at every byte.
+// and in pieces, with piece boundaries forced at every byte; and from a real
+// file, so each platform layer's reads at an offset are the ones under test.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,7 +14,10 @@
 #include "extract_generator.h"
 #include "platform/platform_error.h"
 #include "reference/plain_loader.h"
+#include "table/extract_file.h"
 #include "table/extract_loader.h"
+#include "table/range_source.h"
+#include "temp_folder.h"
 
 namespace quarnel {
 namespace {
@@ -228,6 +234,153 @@ TEST(LoaderAgainstPlainRules, AReadErrorKeepsTheRowsBeforeIt) {
     EXPECT_THROW(LoadInto(source, loaded, options), IoError);
     ExpectRows(loaded, expected, rows_before);
     EXPECT_EQ(loaded.ref.RefGrid, expected.ref_grid);
+  }
+}
+
+// A file cut shorter after the load measured it, named as a file is: a read
+// that reaches the cut comes back short, those after it empty, while the
+// size still says the whole.
+class CutSource : public MemorySource {
+ public:
+  CutSource(std::string_view bytes, std::uint64_t cut) : MemorySource(bytes), cut_(cut) {}
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) const override {
+    if (offset >= cut_) return 0;
+    return MemorySource::ReadAt(
+        offset, buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, cut_ - offset)));
+  }
+  std::string Name() const override {
+    return "/data/Gr\xC3\xB6\xC3\x9F"
+           "e/spotdesk.txt";
+  }
+
+ private:
+  std::uint64_t cut_;
+};
+
+TEST(LoaderAgainstPlainRules, ASourceThatEndsEarlyIsAnErrorNotAShorterList) {
+  std::string entries = kHeading;
+  for (int i = 0; i < 300; ++i) entries += kEntry;
+  const std::uint64_t line_start = kHeading.size() + 150 * kEntry.size();
+  // The list ends just before the cut: nothing is read after it.
+  std::string ctrl_z = entries;
+  ctrl_z.insert(line_start, "\x1A");
+  const std::string short_end = "VK3SHORT\tline\r\n";
+  std::string short_line = entries;
+  short_line.insert(line_start, short_end);
+  struct Case {
+    const char* name;
+    const std::string& bytes;
+    std::uint64_t cut;
+    bool ends_early;  // an error; else the list has ended before the cut
+  };
+  const std::vector<Case> cases = {
+      {"in the heading", entries, 10, true},
+      {"just after the heading", entries, kHeading.size(), true},
+      {"inside a line", entries, kHeading.size() + 50 * kEntry.size() + 20, true},
+      {"at a line start", entries, line_start, true},
+      {"inside the last line", entries, entries.size() - 3, true},
+      {"just after a Ctrl-Z", ctrl_z, line_start + 1, false},
+      {"just after a short line", short_line, line_start + short_end.size(), false},
+  };
+  LoadOptions one_pass;
+  one_pass.threads = 1;
+  LoadOptions one_pass_small_reads = one_pass;
+  one_pass_small_reads.block_size = 100;
+  LoadOptions pieces;
+  pieces.threads = 2;
+  pieces.split_at = {entries.size() / 3, entries.size() / 2};
+  // Many pieces, one of them beginning at the cut at a line start.
+  LoadOptions many_pieces;
+  many_pieces.threads = 4;
+  many_pieces.block_size = 256;
+  many_pieces.split_at = {line_start};
+  for (std::uint64_t at = 700; at < entries.size(); at += 1000) many_pieces.split_at.push_back(at);
+  for (const Case& c : cases) {
+    const reference::PlainLoad expected = reference::PlainLoadOf(c.bytes, kRefCallBefore);
+    // The rows whose lines are whole before the cut, the heading's first.
+    int rows = expected.row_counter;
+    if (c.ends_early) {
+      const std::string_view before = std::string_view(c.bytes).substr(0, c.cut);
+      rows = c.cut <= kHeading.size()
+                 ? 0
+                 : 1 + static_cast<int>(
+                           std::count(before.begin() + kHeading.size(), before.end(), '\n'));
+    }
+    const std::string message =
+        "'/data/Gr\xC3\xB6\xC3\x9F"
+        "e/spotdesk.txt' could not be read whole: it ended at byte " +
+        std::to_string(c.cut) + " of " + std::to_string(c.bytes.size());
+    for (const LoadOptions& options : {one_pass, one_pass_small_reads, pieces, many_pieces}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << options.threads << " threads, block "
+                                      << options.block_size);
+      Loaded loaded;
+      CutSource source(c.bytes, c.cut);
+      std::string error;
+      try {
+        LoadInto(source, loaded, options);
+      } catch (const IncompleteReadError& e) {
+        error = e.what();
+      }
+      EXPECT_EQ(error, c.ends_early ? message : "");
+      ExpectRows(loaded, expected, rows);
+      EXPECT_EQ(loaded.ref.RefGrid, rows > 1 ? expected.ref_grid : "");
+    }
+  }
+  // A source with no name, memory's, is the extract.
+  EXPECT_STREQ(IncompleteReadError("", 5, 10).what(),
+               "The extract could not be read whole: it ended at byte 5 of 10");
+}
+
+// Loaded from a file by as many threads as pieces, each piece's reads racing
+// the others' on the one open file; again and again, as a race between them
+// shows only now and then. The list ends at the text's end, at a Ctrl-Z or at
+// a short line, none of them an error.
+TEST(LoaderAgainstPlainRules, AFileInAnyNumberOfPiecesTimeAfterTime) {
+  tools::ExtractOptions generated;
+  generated.entries = 12000;
+  generated.seed = 11;
+  const std::string whole = tools::MakeExtract(generated);
+  const auto with_at_line_start = [&](double where, const std::string& inserted) {
+    std::string bytes = whole;
+    bytes.insert(bytes.find('\n', static_cast<std::size_t>(bytes.size() * where)) + 1, inserted);
+    return bytes;
+  };
+  const int whole_rows = reference::PlainLoadOf(whole, kRefCallBefore).row_counter;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool ends_early;
+  };
+  const std::vector<Case> cases = {
+      {"whole", whole, false},
+      {"Ctrl-Z", with_at_line_start(0.7, "\x1A"), true},
+      {"short line", with_at_line_start(0.8, "VK3SHORT\tline\r\n"), true},
+  };
+  struct Folder {
+    std::filesystem::path path = NewTempFolder("quarnel_pieces_");
+    ~Folder() { std::filesystem::remove_all(path); }
+  } folder;
+  const std::string path = (folder.path / "spotdesk.txt").string();
+  for (const Case& c : cases) {
+    const reference::PlainLoad expected = reference::PlainLoadOf(c.bytes, kRefCallBefore);
+    ASSERT_FALSE(expected.ref_grid.empty()) << c.name;  // the reference's row is among those loaded
+    ASSERT_EQ(expected.row_counter < whole_rows, c.ends_early) << c.name;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+    for (const int pieces : {1, 2, 3, 7, 16, 32}) {
+      LoadOptions options;
+      options.threads = pieces;
+      for (int k = 1; k < pieces; ++k) options.split_at.push_back(c.bytes.size() * k / pieces);
+      for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(testing::Message() << c.name << ", " << pieces << " pieces, round " << round);
+        Loaded loaded;
+        InputFile file(path);
+        LoadInto(file, loaded, options);
+        ExpectRows(loaded, expected, expected.row_counter);
+        EXPECT_EQ(loaded.ref.RefCall, expected.ref_call);
+        EXPECT_EQ(loaded.ref.RefGrid, expected.ref_grid);
+        if (HasFailure()) return;
+      }
+    }
   }
 }
 
