@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -15,6 +16,16 @@ constexpr std::size_t kPage = 4096;
 constexpr std::size_t kFirstBytes = kPage;
 // Below this a huge page would cost more memory than the faults it saves.
 constexpr std::size_t kHugePagesFrom = std::size_t{4} << 20;
+
+// ThreadSanitizer does not follow mremap: what it saw of a block's old
+// addresses stays, and a block another thread later moves there seems to
+// race with it. Its builds (GCC's name for them) move a block by a copy,
+// which it follows.
+#ifdef __SANITIZE_THREAD__
+constexpr bool kRemap = false;
+#else
+constexpr bool kRemap = true;
+#endif
 
 std::size_t RoundUp(std::size_t bytes) {
   return (bytes + kPage - 1) / kPage * kPage;
@@ -40,10 +51,14 @@ MappedBlock::~MappedBlock() {
 
 void MappedBlock::Grow(std::size_t bytes) {
   const std::size_t wanted = RoundUp(std::max({bytes, bytes_ * 2, kFirstBytes}));
-  void* grown = data_ ? ::mremap(data_, bytes_, wanted, MREMAP_MAYMOVE)
-                      : ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE,
-                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  void* grown = data_ && kRemap ? ::mremap(data_, bytes_, wanted, MREMAP_MAYMOVE)
+                                : ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE,
+                                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (grown == MAP_FAILED) throw std::bad_alloc();
+  if (data_ && !kRemap) {
+    std::memcpy(grown, data_, bytes_);
+    ::munmap(data_, bytes_);
+  }
   data_ = grown;
   bytes_ = wanted;
   if (bytes_ >= kHugePagesFrom) ::madvise(data_, bytes_, MADV_HUGEPAGE);
