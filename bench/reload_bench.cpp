@@ -18,6 +18,7 @@
 #include "Unit1.h"
 #include "desktop/extract_location.h"
 #include "extract_fixture.h"
+#include "extract_watcher.h"
 #include "table/extract_reload.h"
 
 namespace quarnel::bench {
@@ -92,7 +93,8 @@ void BM_ReloadWhileTyping(benchmark::State& state) {
           std::max(idle_late,
                    TypeUntil(form, [&] { return std::chrono::steady_clock::now() >= idle_until; }));
 
-      ReloadedExtract reloaded = ReloadExtract(extract.string());
+      ReloadResult reloaded;
+      reloaded.extract = ReloadExtract(extract.string());
       QElapsedTimer timer;
       timer.start();
       form.ExtractReloaded(std::move(reloaded));

@@ -28,11 +28,30 @@ struct Step {
   int ms;
   FileObservation seen;
   ReloadStep step;
-  int look_again_ms = -1;  // for kWait
+  int look_again_ms = -1;  // for kWait and kNoteWaiting
 };
 
+// A file the system says nobody writes.
 FileObservation File(std::uint64_t size, std::uint64_t number = 7) {
-  return {Kind::kFile, Version(size, number), ""};
+  return {Kind::kFile, Version(size, number), "", WriterState::kNone, false};
+}
+// One a program holds open for writing.
+FileObservation Written(std::uint64_t size) {
+  FileObservation seen = File(size);
+  seen.writers = WriterState::kWriting;
+  return seen;
+}
+// One whose writers the system cannot tell.
+FileObservation Untold(std::uint64_t size) {
+  FileObservation seen = File(size);
+  seen.writers = WriterState::kUnknown;
+  return seen;
+}
+// One whose text stops inside a line.
+FileObservation CutShort(std::uint64_t size) {
+  FileObservation seen = File(size);
+  seen.ends_inside_line = true;
+  return seen;
 }
 const FileObservation kGone{Kind::kMissing, {}, ""};
 const FileObservation kDenied{Kind::kUnreadable, {}, "File access denied"};
@@ -77,6 +96,37 @@ const Case kCases[] = {
      {{0, kFifo, ReloadStep::kWait, 1000},
       {1200, kFifo, ReloadStep::kNoteNotRegular},
       {9000, kFifo, ReloadStep::kNothing}}},
+    {"held open for writing: waits, said once, however long it stays the same",
+     {{0, Written(20), ReloadStep::kNoteWaiting, 1000},
+      {1000, Written(20), ReloadStep::kWait, 2000},
+      {6000, Written(20), ReloadStep::kWait, 7000},
+      {7000, Written(40), ReloadStep::kWait, 8000},
+      // Closed: loaded once it settles.
+      {8000, File(40), ReloadStep::kWait, 9000},
+      {9000, File(40), ReloadStep::kReload}}},
+    {"nobody known to write it: a longer quiet time",
+     {{0, Untold(20), ReloadStep::kWait, 3000},
+      {1000, Untold(20), ReloadStep::kWait, 3000},
+      {3000, Untold(20), ReloadStep::kReload}}},
+    {"cut inside a line: waits, said, then the rest comes",
+     {{0, CutShort(20), ReloadStep::kNoteWaiting, 30000},
+      {6000, CutShort(20), ReloadStep::kWait, 30000},
+      {7000, File(40), ReloadStep::kWait, 8000},
+      {8000, File(40), ReloadStep::kReload}}},
+    {"cut inside a line for good: loaded after the long wait",
+     {{0, CutShort(20), ReloadStep::kNoteWaiting, 30000},
+      {30000, CutShort(20), ReloadStep::kReload}}},
+    {"a writer that never changed the loaded file: nothing",
+     {{0, Written(10), ReloadStep::kNothing}, {5000, Written(10), ReloadStep::kNothing}}},
+    {"a download given up: the loaded file back, what was said cleared once",
+     {{0, Written(20), ReloadStep::kNoteWaiting, 1000},
+      {500, File(10), ReloadStep::kNoteCleared},
+      {900, File(10), ReloadStep::kNothing}}},
+    {"gone, then back as loaded: the note cleared",
+     {{0, kGone, ReloadStep::kWait, 1000},
+      {1000, kGone, ReloadStep::kNoteMissing},
+      {2000, File(10), ReloadStep::kNoteCleared},
+      {3000, File(10), ReloadStep::kNothing}}},
 };
 
 TEST(ReloadRuleTest, Table) {
@@ -88,7 +138,7 @@ TEST(ReloadRuleTest, Table) {
       SCOPED_TRACE(s.ms);
       const ReloadDecision d = rule.Observe(s.seen, start + milliseconds(s.ms));
       EXPECT_EQ(d.step, s.step);
-      if (s.step == ReloadStep::kWait) {
+      if (s.step == ReloadStep::kWait || s.step == ReloadStep::kNoteWaiting) {
         EXPECT_EQ(d.look_again, start + milliseconds(s.look_again_ms));
       }
     }
@@ -113,6 +163,17 @@ TEST(ReloadRuleTest, AChangeDuringTheLoadSettlesAgain) {
   EXPECT_EQ(rule.ChangedWhileLoading(start + milliseconds(1500)), start + milliseconds(2500));
   EXPECT_EQ(rule.Observe(File(20), start + milliseconds(2000)).step, ReloadStep::kWait);
   EXPECT_EQ(rule.Observe(File(20), start + milliseconds(2500)).step, ReloadStep::kReload);
+}
+
+TEST(ReloadRuleTest, AFailedLoadsNoteIsClearedWhenTheLoadedFileComesBack) {
+  const ReloadRule::Time start{};
+  ReloadRule rule(Version(10));
+  rule.Observe(File(20), start);
+  EXPECT_EQ(rule.Observe(File(20), start + milliseconds(1000)).step, ReloadStep::kReload);
+  rule.LoadFailed();
+  EXPECT_EQ(rule.Observe(File(20), start + milliseconds(4000)).step, ReloadStep::kNothing);
+  EXPECT_EQ(rule.Observe(File(10), start + milliseconds(5000)).step, ReloadStep::kNoteCleared);
+  EXPECT_EQ(rule.Observe(File(10), start + milliseconds(6000)).step, ReloadStep::kNothing);
 }
 
 TEST(ExtractReloadTest, ObservesWhatThePathHolds) {

@@ -1,6 +1,8 @@
 // The list follows the data file on disk: the real window offscreen, the
 // file replaced, rewritten, caught mid-write, removed, or made no list.
 
+#include <QMenu>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -10,6 +12,12 @@
 #include <sys/stat.h>
 #endif
 
+#include "core_text.h"
+#include "data_file_notes.h"
+#include "dates/date_format.h"
+#include "extract_watcher.h"
+#include "platform/file_writers.h"
+#include "regional_from_locale.h"
 #include "special_files.h"
 #include "window_fixture.h"
 
@@ -29,6 +37,24 @@ QByteArray Extract(int count, bool with_new = false) {
   return bytes;
 }
 
+// One entry per station, each "CALL LOCATOR", in order.
+QByteArray Stations(const QStringList& stations) {
+  QByteArray bytes = kHeading;
+  for (const QString& station : stations) {
+    const QStringList parts = station.split(' ');
+    bytes += parts[0].toLatin1() + "\tJo Bloggs\tGlen Waverley VIC\t" + parts[1].toLatin1() +
+             "\tx\t12-Mar-2010 14:30\t12 km @ 56 deg\r\n";
+  }
+  return bytes;
+}
+
+// The note with its time left out, which the test cannot know.
+QString NoteOf(const TForm1& form) {
+  return form.Label9->text().replace(
+      QRegularExpression(QStringLiteral(" at \\d{1,2}([:.]\\d\\d){1,2}( ?[AaPp]\\.?[Mm]\\.?)?")),
+      QStringLiteral(" at T"));
+}
+
 // Another file renamed over the extract, as a finished download is.
 void RenameOver(const QByteArray& bytes) {
   WriteAll("download.part", bytes);
@@ -43,6 +69,7 @@ void AppendTo(const QString& path, const QByteArray& bytes) {
 }
 
 constexpr int kWait = 20000;  // a hang guard: the rule waits a second, the poll three
+const QString kWaiting = QStringLiteral("Data file being written: waiting");
 
 }  // namespace
 
@@ -62,6 +89,14 @@ class ReloadTest : public QObject {
             [this] { shown_counts_.push_back(form_->Table().RowCounter()); });
   }
 
+  // Until the watch has looked at the file count more times.
+  void WaitForLooks(int count) {
+    QSignalSpy looks(form_->Watcher(), &quarnel::ExtractWatcher::Looked);
+    QTRY_VERIFY_WITH_TIMEOUT(looks.count() >= count, kWait);
+  }
+
+  QString Note() const { return NoteOf(*form_); }
+
  private slots:
   void init() {
     f_.SetUp();
@@ -70,6 +105,8 @@ class ReloadTest : public QObject {
   void cleanup() {
     form_.reset();
     QDir().rmdir("spotdesk.txt");  // a folder a test made there
+    // A second download a test saved beside it would be offered to the next.
+    for (const char* name : {"spotdesk (1).txt", "kept.txt", "download.part"}) QFile::remove(name);
     f_.TearDown();
   }
 
@@ -79,7 +116,7 @@ class ReloadTest : public QObject {
     WriteAll("spotdesk.txt", Extract(10));
     TForm1 form;
     WindowFixture::Start(form);
-    QCOMPARE(form.Label9->geometry(), QRect(34, 448, 300, 13));
+    QCOMPARE(form.Label9->geometry(), QRect(34, 452, 751, 13));
     QVERIFY2(form.rect().contains(form.Label9->geometry()),
              qPrintable(QStringLiteral("client %1x%2").arg(form.width()).arg(form.height())));
     for (QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -95,11 +132,12 @@ class ReloadTest : public QObject {
     QTest::addColumn<QString>("edit1");  // what the count box shows after
     QTest::newRow("renamed over") << true << QString() << QStringLiteral("21");
     QTest::newRow("rewritten in place") << false << QString() << QStringLiteral("21");
-    // The callsign search runs again, on the new list.
+    // The search texts stay; the count box shows the new list's count, as
+    // at the start-up, and the selection is left where it was.
     QTest::newRow("renamed over, searching")
-        << true << QStringLiteral("3NEW") << QStringLiteral("20");
+        << true << QStringLiteral("3NEW") << QStringLiteral("21");
     QTest::newRow("rewritten in place, searching")
-        << false << QStringLiteral("3NEW") << QStringLiteral("20");
+        << false << QStringLiteral("3NEW") << QStringLiteral("21");
   }
 
   void followsTheFile() {
@@ -113,8 +151,8 @@ class ReloadTest : public QObject {
       RenameOver(Extract(20, true));
     else
       WriteAll("spotdesk.txt", Extract(20, true));
-    QTRY_COMPARE_WITH_TIMEOUT(form_->Label9->text(),
-                              QStringLiteral("Data file reloaded: Entry Count 21"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(Note(), QStringLiteral("Data file reloaded at T: Entry Count 21"),
+                              kWait);
     QCOMPARE(form_->Table().RowCounter(), 21);
     QCOMPARE(form_->Edit1->text(), edit1);
     QCOMPARE(form_->Edit2->text(), callsign);
@@ -130,21 +168,20 @@ class ReloadTest : public QObject {
     WriteAll("spotdesk.txt", whole.left(whole.size() / 2));
     QTest::qWait(300);
     AppendTo("spotdesk.txt", whole.mid(whole.size() / 2));
-    QTRY_COMPARE_WITH_TIMEOUT(form_->Label9->text(),
-                              QStringLiteral("Data file reloaded: Entry Count 41"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(Note(), QStringLiteral("Data file reloaded at T: Entry Count 41"),
+                              kWait);
     QCOMPARE(shown_counts_, std::vector<int>{41});
   }
 
   void aRemovedFileKeepsTheListUntilItComesBack() {
     StartOn(Extract(10));
     QVERIFY(QFile::remove("spotdesk.txt"));
-    QTRY_COMPARE_WITH_TIMEOUT(form_->Label9->text(), QStringLiteral("Data file gone: list kept"),
-                              kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(Note(), QStringLiteral("Data file gone at T: list kept"), kWait);
     QCOMPARE(form_->Table().RowCounter(), 11);
     QCOMPARE(form_->Edit1->text(), QStringLiteral("11"));
     WriteAll("spotdesk.txt", Extract(5));
-    QTRY_COMPARE_WITH_TIMEOUT(form_->Label9->text(),
-                              QStringLiteral("Data file reloaded: Entry Count 6"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(Note(), QStringLiteral("Data file reloaded at T: Entry Count 6"),
+                              kWait);
     QCOMPARE(form_->Edit1->text(), QStringLiteral("6"));
     QVERIFY(f_.boxes.isEmpty());
   }
@@ -157,9 +194,11 @@ class ReloadTest : public QObject {
     QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("box_start");  // empty: no box
     QTest::addColumn<int>("rows");           // in the list after
-    const QString kept = QStringLiteral("Data file not loaded: list kept");
+    // Said with the reason, which the test reads apart.
+    const QString kept = QStringLiteral("Data file not loaded at T: list kept");
     QTest::newRow("binary") << "binary"
-                            << "No station list in the new data file: list kept" << QString() << 11;
+                            << "No station list in the new data file at T: list kept" << QString()
+                            << 11;
     QTest::newRow("folder") << "folder" << kept << "' is not a regular file." << 11;
 #ifndef _WIN32
     QTest::newRow("FIFO") << "FIFO" << kept << "' is not a regular file." << 11;
@@ -167,7 +206,7 @@ class ReloadTest : public QObject {
 #endif
     // As at the start-up: the heading and the one long entry.
     QTest::newRow("one 50 MB line") << "huge line"
-                                    << "Data file reloaded: Entry Count 2" << QString() << 2;
+                                    << "Data file reloaded at T: Entry Count 2" << QString() << 2;
   }
 
   void aFileThatIsNoGoodList() {
@@ -183,7 +222,8 @@ class ReloadTest : public QObject {
       for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7919 % 251);
       WriteAll("spotdesk.txt", bytes);
     } else if (kind == "huge line") {
-      WriteAll("spotdesk.txt", kHeading + "VK3HUGE\t" + QByteArray(50 << 20, 'x'));
+      // Ended, so that it is not taken for a line still being written.
+      WriteAll("spotdesk.txt", kHeading + "VK3HUGE\t" + QByteArray(50 << 20, 'x') + "\r\n");
     } else if (kind == "folder") {
       QVERIFY(QDir().mkdir("spotdesk.txt"));
     } else if (kind == "unreadable") {
@@ -194,8 +234,13 @@ class ReloadTest : public QObject {
       QCOMPARE(::mkfifo("spotdesk.txt", 0600), 0);
 #endif
     }
-    QTRY_COMPARE_WITH_TIMEOUT(form_->Label9->text(), note, kWait);
-    QTest::qWait(3500);  // a poll or more later: still said once
+    const QRegularExpression reason(QStringLiteral(" \\((.*)\\)"));
+    QTRY_COMPARE_WITH_TIMEOUT(Note().remove(reason), note, kWait);
+    if (!box_start.isEmpty()) {
+      const QString why = reason.match(Note()).captured(1);
+      QVERIFY2(f_.boxes.size() == 1 && f_.boxes[0].text.startsWith(why), qPrintable(why));
+    }
+    WaitForLooks(2);  // a poll or more later: still said once
     if (box_start.isEmpty()) {
       QVERIFY2(f_.boxes.isEmpty(), qPrintable(f_.boxes.value(0).text));
     } else {
@@ -213,6 +258,231 @@ class ReloadTest : public QObject {
     QCOMPARE(shown_counts_, rows == 11 ? std::vector<int>{} : std::vector<int>{rows});
     form_->Edit2->setText("2A5");
     QCOMPARE(form_->Edit1->text(), rows == 11 ? QStringLiteral("5") : QString());
+  }
+
+  // A download written into the extract itself, cut inside a line: the list
+  // before stays until the whole file is there, whether the writer holds it
+  // open meanwhile or closes it between its writes.
+  void aDownloadIsShownOnlyOnceWhole_data() {
+    QTest::addColumn<bool>("held");
+    QTest::newRow("held open by its writer") << true;
+    QTest::newRow("closed between writes") << false;
+  }
+
+  void aDownloadIsShownOnlyOnceWhole() {
+    QFETCH(bool, held);
+    StartOn(Extract(10));
+    const QByteArray whole = Extract(2000);
+    qsizetype half = whole.size() / 2;
+    while (whole[half - 1] == '\n') ++half;  // inside a line
+    QFile writer(QStringLiteral("spotdesk.txt"));
+    if (held) {
+      QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      QCOMPARE(writer.write(whole.left(half)), half);
+      QVERIFY(writer.flush());
+    } else {
+      WriteAll("spotdesk.txt", whole.left(half));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(Note(), kWaiting, kWait);
+    WaitForLooks(2);  // seconds later, looked at again: still the old list
+    QCOMPARE(Note(), kWaiting);
+    QCOMPARE(form_->Table().RowCounter(), 11);
+    if (held) {
+      QCOMPARE(writer.write(whole.mid(half)), whole.size() - half);
+      writer.close();
+    } else {
+      AppendTo("spotdesk.txt", whole.mid(half));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(Note(), QStringLiteral("Data file reloaded at T: Entry Count 2001"),
+                              kWait);
+    QCOMPARE(shown_counts_, std::vector<int>{2001});
+  }
+
+  // Written in whole lines, as a program writing the list line by line
+  // does, while it holds the file open: one reload, once it is closed.
+  void aWriterHoldingTheFileGivesOneReloadAtTheEnd() {
+    StartOn(Extract(10));
+    QFile writer(QStringLiteral("spotdesk.txt"));
+    QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    if (quarnel::WritersOf(quarnel::CorePath(QDir::current().absoluteFilePath("spotdesk.txt"))) ==
+        quarnel::WriterState::kUnknown)
+      QSKIP("this file system does not tell who writes a file");
+    const QByteArray whole = Extract(8 * 500);
+    const qsizetype chunk = whole.size() / 8;
+    qsizetype written = 0;
+    for (int k = 1; k <= 8; ++k) {
+      qsizetype end = k == 8 ? whole.size() : whole.indexOf('\n', chunk * k) + 1;
+      QCOMPARE(writer.write(whole.mid(written, end - written)), end - written);
+      QVERIFY(writer.flush());
+      written = end;
+      WaitForLooks(2);  // the change seen, and looked at once more
+      QCOMPARE(shown_counts_, std::vector<int>{});
+    }
+    writer.close();
+    QTRY_COMPARE_WITH_TIMEOUT(Note(), QStringLiteral("Data file reloaded at T: Entry Count 4001"),
+                              kWait);
+    QCOMPARE(shown_counts_, std::vector<int>{4001});
+  }
+
+  // The date shown is the file's own, after a reload as at the start-up.
+  void theDataFilesDateAfterAReload() {
+    StartOn(Extract(10));
+    const QDateTime written(QDate(2027, 1, 5), QTime(4, 10, 14));
+    {
+      WriteAll("download.part", Extract(20));
+      QFile file(QStringLiteral("download.part"));
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(QFile::remove("spotdesk.txt"));
+    QVERIFY(QFile::rename("download.part", "spotdesk.txt"));
+    QTRY_COMPARE_WITH_TIMEOUT(Note(), QStringLiteral("Data file reloaded at T: Entry Count 21"),
+                              kWait);
+    quarnel::DateTimeParts parts;
+    parts.year = 2027;
+    parts.month = 1;
+    parts.day = 5;
+    parts.hour = 4;
+    parts.minute = 10;
+    parts.second = 14;
+    QCOMPARE(form_->Label4->text(), quarnel::CoreText(quarnel::DataFileDateText(
+                                        parts, quarnel::RegionalFromLocale(QLocale()))));
+  }
+
+  // The operator's place: the station selected before a reload is the one
+  // selected after it, wherever the new list has it, even where its
+  // callsign is listed twice; else the heading row, as at the start-up.
+  void theSelectedStationStaysSelected_data() {
+    QTest::addColumn<int>("row");  // selected before
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("selected");  // after
+    const QStringList before = {"VK2AA QF56",   "VK2DG QG11BI", "VK3AB QF22",
+                                "VK2DG QF95ED", "VK3UL QF22LE", "VK4QBI QG62"};
+    QTest::newRow("moved down") << 5 << QStringList{"VK1NEW QF44",  "VK1TWO QF44", "VK2AA QF56",
+                                                    "VK2DG QG11BI", "VK3AB QF22",  "VK2DG QF95ED",
+                                                    "VK3UL QF22LE", "VK4QBI QG62"}
+                                << 7;
+    QTest::newRow("the second of one callsign") << 4 << before.mid(1) << 3;
+    QTest::newRow("gone from the list") << 5 << QStringList{"VK2AA QF56", "VK4QBI QG62"} << 0;
+    QTest::newRow("the heading") << 0 << before << 0;
+    // Far down a long list, brought into view.
+    QStringList many;
+    for (int i = 1; i <= 300; ++i) many << QStringLiteral("VK2M%1 QF56").arg(i);
+    QTest::newRow("far down") << 5 << many + QStringList{"VK3UL QF22LE"} << 301;
+  }
+
+  void theSelectedStationStaysSelected() {
+    QFETCH(int, row);
+    QFETCH(QStringList, after);
+    QFETCH(int, selected);
+    WriteAll("spotdesk.txt", Stations({"VK2AA QF56", "VK2DG QG11BI", "VK3AB QF22", "VK2DG QF95ED",
+                                       "VK3UL QF22LE", "VK4QBI QG62"}));
+    form_ = std::make_unique<TForm1>();
+    WindowFixture::Start(*form_);
+    form_->SelectRow(row);
+    RenameOver(Stations(after));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        Note(), QStringLiteral("Data file reloaded at T: Entry Count %1").arg(after.size() + 1),
+        kWait);
+    QCOMPARE(form_->StringGrid1->currentIndex().row(), selected);
+    const QRect shown = form_->StringGrid1->visualRect(form_->StringGrid1->currentIndex());
+    QVERIFY(form_->StringGrid1->viewport()->rect().contains(shown));
+  }
+
+  // What was of the list before goes with it: an open row menu, the find
+  // box's last result, where Next would go on.
+  void whatWasOfTheListBeforeGoesWithIt() {
+    StartOn(Extract(10));
+    form_->SelectRow(6);
+    QTest::keyClick(form_->StringGrid1, Qt::Key_Menu);
+    auto* menu = form_->StringGrid1->findChild<QMenu*>(QStringLiteral("RowMenu"));
+    QVERIFY(menu != nullptr);
+    QTRY_VERIFY(menu->isVisible());
+    form_->FindBoxOpen();
+    form_->Edit4->setText(QStringLiteral("VK2A8"));
+    QTest::keyClick(form_->Edit4, Qt::Key_Return);
+    QCOMPARE(form_->Label8->text(), QStringLiteral("Row 8"));
+    const QPointer<QMenu> open(menu);
+    RenameOver(Extract(20, true));
+    QTRY_COMPARE_WITH_TIMEOUT(Note(), QStringLiteral("Data file reloaded at T: Entry Count 21"),
+                              kWait);
+    QVERIFY(open == nullptr || !open->isVisible());
+    QCOMPARE(form_->Label8->text(), QString());
+  }
+
+  // A file that holds no entries, only a heading, leaves the count box as
+  // it was, at the start-up and after a reload alike.
+  void aListWithoutEntriesLeavesTheCount_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("start_count");  // the count box after the start-up
+    QTest::newRow("the heading alone") << kHeading << QString();
+    QTest::newRow("the heading and an empty line") << kHeading + "\r\n" << QStringLiteral("2");
+  }
+
+  void aListWithoutEntriesLeavesTheCount() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, start_count);
+    WriteAll("spotdesk.txt", bytes);
+    {
+      TForm1 form;
+      WindowFixture::Start(form);
+      QCOMPARE(form.Edit1->text(), start_count);
+    }
+    StartOn(Extract(10));
+    RenameOver(bytes);
+    const QString note =
+        start_count.isEmpty()
+            ? QStringLiteral("No station list in the new data file at T: list kept")
+            : QStringLiteral("Data file reloaded at T: Entry Count 2");
+    QTRY_COMPARE_WITH_TIMEOUT(Note(), note, kWait);
+    QCOMPARE(form_->Edit1->text(), start_count.isEmpty() ? QStringLiteral("11") : start_count);
+  }
+
+  // A note goes once it holds no longer: the file back as it was loaded.
+  void aNoteGoesWhenTheFileIsBack() {
+    StartOn(Extract(10));
+    QVERIFY(QFile::rename("spotdesk.txt", "kept.txt"));
+    QTRY_COMPARE_WITH_TIMEOUT(Note(), QStringLiteral("Data file gone at T: list kept"), kWait);
+    QVERIFY(QFile::rename("kept.txt", "spotdesk.txt"));
+    QTRY_COMPARE_WITH_TIMEOUT(Note(), QString(), kWait);
+    QCOMPARE(shown_counts_, std::vector<int>{});
+  }
+
+  // A browser saves a second download beside the first: it is offered, and
+  // taken by F5 or the note's link, then followed; nothing is removed.
+  void aNewerDownloadBesideItIsOffered_data() {
+    QTest::addColumn<bool>("by_key");
+    QTest::newRow("F5") << true;
+    QTest::newRow("the link") << false;
+  }
+
+  void aNewerDownloadBesideItIsOffered() {
+    QFETCH(bool, by_key);
+    WriteAll("spotdesk.txt", Extract(10));
+    {
+      QFile file(QStringLiteral("spotdesk.txt"));
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                               QFileDevice::FileModificationTime));
+    }
+    form_ = std::make_unique<TForm1>();
+    WindowFixture::Start(*form_);
+    const QString copy = QStringLiteral("spotdesk (1).txt");
+    WriteAll("download.part", Extract(20, true));
+    QVERIFY(QFile::rename("download.part", copy));
+    QTRY_COMPARE_WITH_TIMEOUT(form_->findChild<quarnel::DataFileNotes*>()->Offered(), copy, kWait);
+    QVERIFY2(form_->Label9->text().contains(copy), qPrintable(form_->Label9->text()));
+    if (by_key)
+      QTest::keyClick(form_.get(), Qt::Key_F5);
+    else
+      emit form_->Label9->linkActivated(QStringLiteral("load-newer-download"));
+    QTRY_COMPARE_WITH_TIMEOUT(Note(), copy + QStringLiteral(" loaded at T: Entry Count 21"), kWait);
+    QVERIFY(form_->Location().extract.ends_with(quarnel::CorePath(copy)));
+    // Followed from now on; the first download is still there, as it was.
+    AppendTo(copy, Extract(5).mid(kHeading.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(Note(), QStringLiteral("Data file reloaded at T: Entry Count 26"),
+                              kWait);
+    QCOMPARE(ReadAll("spotdesk.txt"), Extract(10));
   }
 };
 

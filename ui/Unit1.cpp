@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +23,7 @@
 #include "column_sizer.h"
 #include "core_text.h"
 #include "cp1252.h"
+#include "data_file_notes.h"
 #include "dates/date_format.h"
 #include "dates/date_reader.h"
 #include "dates/date_shading.h"
@@ -40,6 +42,7 @@
 #include "platform/platform_error.h"
 #include "regional_from_locale.h"
 #include "search/searches.h"
+#include "search/station_key.h"
 #include "settings/ini_file.h"
 #include "settings/settings_path.h"
 #include "settings/stored_settings.h"
@@ -184,9 +187,10 @@ void TForm1::CreateControls() {
   Label6 =
       PlaceWithText<QLabel>(this, "Label6", 371, 47, 154, 13, "Lt Grey dates = recently updated");
   Label7 = PlaceWithText<QLabel>(this, "Label7", 488, 424, 77, 13, "Highlight up to : ");
-  // Under the data file's date, in free space left of the check boxes; with
-  // no name of its own, so that screen readers read out what it says.
-  Label9 = Place<QLabel>(this, "Label9", 34, 448, 300, 13);
+  // Under the data file's date and the check boxes, across the window's
+  // free bottom edge; with no name of its own, so that screen readers read
+  // out what it says.
+  Label9 = Place<QLabel>(this, "Label9", 34, 452, 751, 13);
   for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7}) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FitLabel(label);
@@ -259,7 +263,10 @@ void TForm1::WireEvents() {
   Edit2->installEventFilter(this);
   Edit4->installEventFilter(this);
   StringGrid1->installEventFilter(this);
-  new GridRowActions(*this);
+  row_actions_ = new GridRowActions(*this);
+  notes_ = new DataFileNotes(*Label9, *this, [this] {
+    if (watcher_) watcher_->TakeOffer();
+  });
 
   // Keys of the whole window; Escape only while the find box shows, so that
   // it takes the key from no one otherwise.
@@ -351,9 +358,6 @@ void TForm1::FormActivate() {
   location_ = std::get<ExtractLocation>(checked);
   LoadSettings();
   LoadExtract();
-  caption_.RefCall = reference_.RefCall;
-  caption_.RefGrid = reference_.RefGrid;
-  ShowCaption();
   Label3->hide();
   if (CheckBox2->isChecked()) Label3->show();
   Edit2->setFocus();
@@ -413,59 +417,89 @@ void TForm1::SaveSettings() {
 
 void TForm1::LoadExtract() {
   InputFile file(location_.extract);
-  date_error_reported_ = false;
-  data_file_time_ = LocalPartsToTwoSeconds(file.ModifiedTime());
-  ShowDataFileDate();
+  const FileTime modified = file.ModifiedTime();
   // Started early, the load of the same file is (nearly) done.
   LoadedExtract loaded = TakeOrLoad(std::move(preload_), file);
-  {
-    const EntryTableModel::Reset reset(*model_);
-    ForgetFindIndex();
-    std::move(loaded).MoveInto(table_, reference_);
-  }
-  // The count box and the current row follow whatever was stored, also when
-  // an error stopped the load part-way. The count includes the heading row.
-  // Kept on purpose: docs/COMPATIBILITY.md.
-  if (table_.RowCounter() >= 2) Edit1->setText(QString::number(table_.RowCounter()));
-  StringGrid1->selectionModel()->setCurrentIndex(
-      model_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  std::exception_ptr error = loaded.error;
+  // Whatever was stored shows, also when an error stopped the load part-way.
+  ShowList(std::move(loaded), modified, 0);
   // The list follows the file from here on, also after an error.
   watcher_ = std::make_unique<ExtractWatcher>(
-      AbsolutePath(location_.extract), file.Identity(),
-      ExtractWatcher::Handlers{[this](ReloadedExtract r) { ExtractReloaded(std::move(r)); },
-                               [this](const QString& text) { ExtractNote(text); }});
-  loaded.RethrowError();
+      AbsolutePath(location_.extract), file.Identity(), modified,
+      ExtractWatcher::Handlers{[this] { return SelectedStation(); },
+                               [this](ReloadResult r) { ExtractReloaded(std::move(r)); },
+                               [this](const std::optional<DataFileNote>& note) { ShowNote(note); },
+                               [this](const QString& name) { notes_->Offer(name); }});
+  if (error) std::rethrow_exception(error);
   file.Close();
 }
 
-// The search texts stay; the searches start again on the new list.
-void TForm1::ExtractReloaded(ReloadedExtract reloaded) {
+// The search texts stay; the searches start again on the new list, and the
+// station selected stays selected where the new list still has it.
+void TForm1::ExtractReloaded(ReloadResult reloaded) {
+  const EntryTable& rows = reloaded.extract.loaded.rows;
+  int selected = 0;
+  const std::optional<KeptStation> now = SelectedStation();
+  if (now && reloaded.kept && now->station == reloaded.kept->station)
+    selected = reloaded.kept_row.value_or(0);
+  else if (now)  // chosen while the load ran: rare, so looked for here
+    selected = FindStation(rows, now->station, now->row).value_or(0);
+  if (reloaded.other_file) location_.extract = reloaded.path;
+  ShowList(std::move(reloaded.extract.loaded), reloaded.extract.modified, selected);
+  DataFileNote note;
+  note.kind = DataFileNote::kReloaded;
+  note.at = LocalNowParts();
+  note.entry_count = table_.RowCounter();
+  if (reloaded.other_file)
+    note.other_file = QFileInfo(QtPath(reloaded.path)).fileName().toStdString();
+  ShowNote(note);
+}
+
+void TForm1::ShowList(LoadedExtract loaded, const FileTime& modified, int selected) {
+  // An open menu, the find box's last result and Next's place are of the
+  // list before.
+  row_actions_->CloseMenu();
+  ShowFindResult(QString());
+  GridCursor = 0;
   std::unique_ptr<EntryTable> old;
   {
     const EntryTableModel::Reset reset(*model_);
     ForgetFindIndex();
-    old = std::make_unique<EntryTable>(std::move(table_));
-    std::move(reloaded.loaded).MoveInto(table_, reference_);
+    if (loaded.rows.RowCounter() > 0) old = std::make_unique<EntryTable>(std::move(table_));
+    std::move(loaded).MoveInto(table_, reference_);
   }
+  if (old && watcher_) watcher_->Dispose(std::move(old));
   if (Panel1->isVisible()) StartFindIndex();
-  watcher_->Dispose(std::move(old));
-  GridCursor = 0;
   date_error_reported_ = false;
-  data_file_time_ = LocalPartsToTwoSeconds(reloaded.modified);
+  data_file_time_ = LocalPartsToTwoSeconds(modified);
   ShowDataFileDate();
   caption_.RefCall = reference_.RefCall;
   caption_.RefGrid = reference_.RefGrid;
   ShowCaption();
-  const QString count = QString::number(table_.RowCounter());
-  Edit1->setText(count);
+  // The count includes the heading row; a list without entries leaves the
+  // box as it was. Kept on purpose: docs/COMPATIBILITY.md.
+  if (table_.RowCounter() >= 2) Edit1->setText(QString::number(table_.RowCounter()));
+  if (selected < 0 || selected >= model_->rowCount()) selected = 0;
+  const QModelIndex row = model_->index(selected, 0);
   StringGrid1->selectionModel()->setCurrentIndex(
-      model_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  ExtractNote(QStringLiteral("Data file reloaded: Entry Count %1").arg(count));
-  if (CheckBox1->isChecked() && !Edit2->text().isEmpty()) Button1Click();
+      row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  if (selected > 0) StringGrid1->scrollTo(row, QAbstractItemView::EnsureVisible);
 }
 
-void TForm1::ExtractNote(const QString& text) {
-  Label9->setText(text);
+std::optional<KeptStation> TForm1::SelectedStation() const {
+  const QModelIndex current = StringGrid1->currentIndex();
+  if (!current.isValid()) return std::nullopt;
+  const std::optional<StationKey> station = StationAt(table_, current.row());
+  if (!station) return std::nullopt;
+  return KeptStation{*station, current.row()};
+}
+
+void TForm1::ShowNote(const std::optional<DataFileNote>& note) {
+  if (!note) {
+    notes_->Say(QString());
+    return;
+  }
+  notes_->Say(CoreText(DataFileNoteText(*note, regional_)), CoreText(note->why));
 }
 
 void TForm1::ShowCaption() {

@@ -23,9 +23,11 @@
 
 #include "dates/date_time.h"
 #include "dates/regional_settings.h"
+#include "desktop/data_file_note.h"
 #include "desktop/extract_location.h"
 #include "desktop/window_caption.h"
 #include "entry_table_model.h"
+#include "extract_watcher.h"
 #include "frame_placement.h"
 #include "search/find_text.h"
 #include "table/entry_table.h"
@@ -34,8 +36,9 @@
 #include "table/reference_station.h"
 
 namespace quarnel {
-class ExtractWatcher;
-}
+class DataFileNotes;
+class GridRowActions;
+}  // namespace quarnel
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -96,9 +99,9 @@ class TForm1 : public QWidget {
   void Edit4Change();
   void Edit4KeyPress(int key, bool shift);  // Enter: the next entry; with Shift the previous
   void FormF3(bool shift);                  // F3 and Shift+F3, wherever the focus is
-  // The data file loaded again after it changed on disk, and why it was not.
-  void ExtractReloaded(quarnel::ReloadedExtract reloaded);
-  void ExtractNote(const QString& text);
+  // The data file loaded again after it changed on disk, or the newer
+  // download taken instead.
+  void ExtractReloaded(quarnel::ReloadResult reloaded);
   // The next or previous entry holding the find box's text, said in Label8.
   void Find(quarnel::FindDirection direction);
   // The grid's row actions (grid_row_actions.h). Show on map and Who is
@@ -132,6 +135,9 @@ class TForm1 : public QWidget {
   // For tests: the file whose date the caption shows as the version.
   void SetProgramFile(const QString& path);
 
+  // For tests: the watch on the data file, once the start-up has made it.
+  const quarnel::ExtractWatcher* Watcher() const { return watcher_.get(); }
+
   // For tests: the clock the date colouring measures ages against.
   void SetClock(std::function<quarnel::DateTimeParts()> clock) {
     model_->SetClock(std::move(clock));
@@ -151,6 +157,11 @@ class TForm1 : public QWidget {
   void StartOnce();
   void ShowHit(int row);
   void ReportUnreadableDate(const std::string& text);
+  // Shows a list, at the start-up and after a reload alike: the table, the
+  // count box, the file's date, the caption's reference, and row selected.
+  void ShowList(quarnel::LoadedExtract loaded, const quarnel::FileTime& modified, int selected);
+  void ShowNote(const std::optional<quarnel::DataFileNote>& note);
+  std::optional<quarnel::KeptStation> SelectedStation() const;
   void ShowCaption();
   void ShowDataFileDate();
   void CopyCurrentRow();
@@ -184,6 +195,8 @@ class TForm1 : public QWidget {
   std::future<quarnel::FindIndex> find_index_build_;
   QPointer<QWidget> focus_before_find_;  // where Escape gives the focus back
   QShortcut* find_escape_ = nullptr;     // enabled while the box shows
+  quarnel::GridRowActions* row_actions_ = nullptr;
+  quarnel::DataFileNotes* notes_ = nullptr;
   // Last, so that it goes, stopping its load, before the table.
   std::unique_ptr<quarnel::ExtractWatcher> watcher_;
 };

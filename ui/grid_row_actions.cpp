@@ -88,6 +88,10 @@ bool GridRowActions::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+void GridRowActions::CloseMenu() {
+  if (menu_ != nullptr) menu_->close();
+}
+
 void GridRowActions::OpenMenuAtCurrentRow() {
   const QModelIndex current = grid_->currentIndex();
   if (!current.isValid()) return;

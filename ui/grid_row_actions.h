@@ -30,6 +30,9 @@ class GridRowActions : public QObject {
   std::optional<QString> NoCallsignReason(int row) const;
   std::optional<QString> NoLocatorReason(int row) const;
 
+  // Closes an open menu: its row is of a list no longer shown.
+  void CloseMenu();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
