@@ -9,14 +9,16 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "core_text.h"
 #include "data_file_notes.h"
 #include "dates/date_format.h"
 #include "extract_watcher.h"
-#include "platform/file_writers.h"
 #include "regional_from_locale.h"
 #include "special_files.h"
 #include "window_fixture.h"
@@ -46,6 +48,23 @@ QByteArray Stations(const QStringList& stations) {
              "\tx\t12-Mar-2010 14:30\t12 km @ 56 deg\r\n";
   }
   return bytes;
+}
+
+// Whether this system can tell that a program holds path open for writing,
+// asked of it directly, not through the code under test: Linux only where
+// its file system grants leases.
+bool WritersCanBeTold(const QString& path) {
+#ifdef _WIN32
+  Q_UNUSED(path);
+  return true;
+#else
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  const bool leased =
+      fd >= 0 && ::fcntl(fd, F_SETSIG, SIGURG) == 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+  if (leased) ::fcntl(fd, F_SETLEASE, F_UNLCK);
+  if (fd >= 0) ::close(fd);
+  return leased;
+#endif
 }
 
 // The note with its time left out, which the test cannot know.
@@ -302,11 +321,10 @@ class ReloadTest : public QObject {
   // does, while it holds the file open: one reload, once it is closed.
   void aWriterHoldingTheFileGivesOneReloadAtTheEnd() {
     StartOn(Extract(10));
+    if (!WritersCanBeTold(QStringLiteral("spotdesk.txt")))
+      QSKIP("this file system does not tell who writes a file");
     QFile writer(QStringLiteral("spotdesk.txt"));
     QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    if (quarnel::WritersOf(quarnel::CorePath(QDir::current().absoluteFilePath("spotdesk.txt"))) ==
-        quarnel::WriterState::kUnknown)
-      QSKIP("this file system does not tell who writes a file");
     const QByteArray whole = Extract(8 * 500);
     const qsizetype chunk = whole.size() / 8;
     qsizetype written = 0;
@@ -315,6 +333,9 @@ class ReloadTest : public QObject {
       QCOMPARE(writer.write(whole.mid(written, end - written)), end - written);
       QVERIFY(writer.flush());
       written = end;
+      // Said to be written, not merely changed: whole lines alone would be
+      // loaded once quiet for a moment.
+      QTRY_COMPARE_WITH_TIMEOUT(Note(), kWaiting, kWait);
       WaitForLooks(2);  // the change seen, and looked at once more
       QCOMPARE(shown_counts_, std::vector<int>{});
     }
@@ -470,7 +491,10 @@ class ReloadTest : public QObject {
     const QString copy = QStringLiteral("spotdesk (1).txt");
     WriteAll("download.part", Extract(20, true));
     QVERIFY(QFile::rename("download.part", copy));
+    QElapsedTimer saved;
+    saved.start();
     QTRY_COMPARE_WITH_TIMEOUT(form_->findChild<quarnel::DataFileNotes*>()->Offered(), copy, kWait);
+    qInfo("offered %lld ms after it was saved", saved.elapsed());
     QVERIFY2(form_->Label9->text().contains(copy), qPrintable(form_->Label9->text()));
     if (by_key)
       QTest::keyClick(form_.get(), Qt::Key_F5);
