@@ -28,30 +28,12 @@
 
 #include "table/extract_reload.h"
 #include "temp_folder.h"
+#include "writers_probe.h"
 
 namespace quarnel {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Why this system cannot tell writers at path, which nothing holds open,
-// asked of it directly rather than through the code under test; nothing
-// where it can.
-std::optional<std::string> WhyWritersAreUnknown([[maybe_unused]] const std::string& path) {
-#if defined(QUARNEL_PLATFORM_PORTABLE)
-  return "standard C++ cannot see other programs' open files";
-#elif defined(_WIN32)
-  return std::nullopt;  // share modes are always checked
-#else
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::string("cannot open ") + path;
-  const bool leased = ::fcntl(fd, F_SETSIG, SIGURG) == 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
-  const int why = errno;
-  ::close(fd);
-  if (leased) return std::nullopt;
-  return "the file system under " + path + " grants no read lease: " + std::strerror(why);
-#endif
-}
 
 class FileWriters : public ::testing::Test {
  protected:

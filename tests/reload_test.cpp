@@ -9,10 +9,7 @@
 #include <vector>
 
 #ifndef _WIN32
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 #include "core_text.h"
@@ -22,6 +19,7 @@
 #include "regional_from_locale.h"
 #include "special_files.h"
 #include "window_fixture.h"
+#include "writers_probe.h"
 
 namespace {
 
@@ -48,23 +46,6 @@ QByteArray Stations(const QStringList& stations) {
              "\tx\t12-Mar-2010 14:30\t12 km @ 56 deg\r\n";
   }
   return bytes;
-}
-
-// Whether this system can tell that a program holds path open for writing,
-// asked of it directly, not through the code under test: Linux only where
-// its file system grants leases.
-bool WritersCanBeTold(const QString& path) {
-#ifdef _WIN32
-  Q_UNUSED(path);
-  return true;
-#else
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  const bool leased =
-      fd >= 0 && ::fcntl(fd, F_SETSIG, SIGURG) == 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
-  if (leased) ::fcntl(fd, F_SETLEASE, F_UNLCK);
-  if (fd >= 0) ::close(fd);
-  return leased;
-#endif
 }
 
 // The note with its time left out, which the test cannot know.
@@ -321,8 +302,7 @@ class ReloadTest : public QObject {
   // does, while it holds the file open: one reload, once it is closed.
   void aWriterHoldingTheFileGivesOneReloadAtTheEnd() {
     StartOn(Extract(10));
-    if (!WritersCanBeTold(QStringLiteral("spotdesk.txt")))
-      QSKIP("this file system does not tell who writes a file");
+    if (const auto why = WhyWritersAreUnknown("spotdesk.txt")) QSKIP(why->c_str());
     QFile writer(QStringLiteral("spotdesk.txt"));
     QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
     const QByteArray whole = Extract(8 * 500);
