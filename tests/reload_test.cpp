@@ -488,6 +488,33 @@ class ReloadTest : public QObject {
                               kWait);
     QCOMPARE(ReadAll("spotdesk.txt"), Extract(10));
   }
+
+  // A download taken that holds no list is said so, and the watch stays on
+  // the file shown, which goes on being followed.
+  void aNewerDownloadThatIsNoListLeavesTheWatchWhereItWas() {
+    WriteAll("spotdesk.txt", Extract(10));
+    {
+      QFile file(QStringLiteral("spotdesk.txt"));
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                               QFileDevice::FileModificationTime));
+    }
+    form_ = std::make_unique<TForm1>();
+    WindowFixture::Start(*form_);
+    const std::string shown = form_->Location().extract;
+    const QString copy = QStringLiteral("spotdesk (1).txt");
+    WriteAll("download.part", QByteArray("no list here\r\n"));
+    QVERIFY(QFile::rename("download.part", copy));
+    QTRY_COMPARE_WITH_TIMEOUT(form_->findChild<quarnel::DataFileNotes*>()->Offered(), copy, kWait);
+    QTest::keyClick(form_.get(), Qt::Key_F5);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        Note(), QStringLiteral("No station list in the new data file at T: list kept"), kWait);
+    QCOMPARE(form_->Location().extract, shown);
+    QCOMPARE(form_->Table().RowCounter(), 11);
+    RenameOver(Extract(20));
+    QTRY_COMPARE_WITH_TIMEOUT(Note(), QStringLiteral("Data file reloaded at T: Entry Count 21"),
+                              kWait);
+  }
 };
 
 QTEST_MAIN(ReloadTest)

@@ -114,7 +114,7 @@ void ExtractWatcher::Look() {
       LookAgainAt(decision.look_again, now);
       break;
     case ReloadStep::kReload:
-      Load(false);
+      Load(path_, false);
       break;
     case ReloadStep::kNoteMissing:
       Note(DataFileNote::kGone);
@@ -157,29 +157,20 @@ void ExtractWatcher::LookForNewerDownload(Clock::time_point now) {
 
 void ExtractWatcher::TakeOffer() {
   if (!candidate_ || !offered_) return;
-  const std::string path = *candidate_;
-  if (loading_) {
-    follow_next_ = path;
-    return;
-  }
-  Follow(path);
-}
-
-void ExtractWatcher::Follow(const std::string& path) {
-  watch_.removePath(QtPath(path_));
-  path_ = path;
-  watch_.addPath(QtPath(path_));
-  candidate_.reset();
+  const std::string path = *std::exchange(candidate_, std::nullopt);
   candidate_rule_.reset();
   offered_ = false;
   handlers_.offer(QString());
-  Load(true);
+  if (loading_)
+    take_next_ = path;
+  else
+    Load(path, true);
 }
 
-void ExtractWatcher::Load(bool other_file) {
+void ExtractWatcher::Load(const std::string& path, bool other_file) {
   loading_ = true;
   std::optional<KeptStation> kept = handlers_.selected ? handlers_.selected() : std::nullopt;
-  loader_.Post([this, path = path_, other_file, kept = std::move(kept)] {
+  loader_.Post([this, path, other_file, kept = std::move(kept)] {
     ReloadResult result;
     result.extract = ReloadExtract(path, &cancel_);
     result.path = path;
@@ -204,36 +195,50 @@ void ExtractWatcher::Loaded() {
     done_.reset();
   }
   loading_ = false;
-  if (follow_next_) {
+  if (take_next_) {
     // The download the user took wins over the load that ran meanwhile.
-    Follow(*std::exchange(follow_next_, std::nullopt));
+    Load(*std::exchange(take_next_, std::nullopt), true);
     return;
   }
   const auto now = Clock::now();
-  if (result.extract.changed) {
-    LookAgainAt(rule_.ChangedWhileLoading(now), now);
-    return;
-  }
   ReloadedExtract& extract = result.extract;
   if (extract.Usable()) {
+    // A download taken is followed only once its list shows: one that
+    // will not load leaves the watch on the file shown.
+    if (result.other_file) {
+      watch_.removePath(QtPath(path_));
+      path_ = result.path;
+      watch_.addPath(QtPath(path_));
+    }
     rule_.Loaded(extract.identity);
     modified_ = extract.modified;
     RunGuarded([&] { handlers_.reloaded(std::move(result)); });
-  } else if (extract.loaded.error) {
-    rule_.LoadFailed();
-    std::string why;
-    try {
-      extract.loaded.RethrowError();
-    } catch (const std::exception& error) {
-      why = error.what();
-    }
-    Note(DataFileNote::kNotLoaded, why);
-    RunGuarded([&] { extract.loaded.RethrowError(); });
+  } else if (result.other_file) {
+    // Changed during its load, it is offered again once finished.
+    if (!extract.changed) NoteNotShown(extract);
+  } else if (extract.changed) {
+    LookAgainAt(rule_.ChangedWhileLoading(now), now);
+    return;
   } else {
     rule_.LoadFailed();
-    Note(DataFileNote::kNoList);
+    NoteNotShown(extract);
   }
   Look();  // what changed during the load
+}
+
+void ExtractWatcher::NoteNotShown(const ReloadedExtract& extract) {
+  if (!extract.loaded.error) {
+    Note(DataFileNote::kNoList);
+    return;
+  }
+  std::string why;
+  try {
+    extract.loaded.RethrowError();
+  } catch (const std::exception& error) {
+    why = error.what();
+  }
+  Note(DataFileNote::kNotLoaded, why);
+  RunGuarded([&] { extract.loaded.RethrowError(); });
 }
 
 }  // namespace quarnel

@@ -81,9 +81,11 @@ class ExtractWatcher : public QObject {
   void Look();
   void LookForNewerDownload(Clock::time_point now);
   void LookAgainAt(Clock::time_point when, Clock::time_point now);
-  void Load(bool other_file);
+  // Loads path, the watched file or a download taken instead.
+  void Load(const std::string& path, bool other_file);
   void Loaded();
-  void Follow(const std::string& path);
+  // Says why a settled file's load shows nothing; the list stays.
+  void NoteNotShown(const ReloadedExtract& extract);
   void Note(DataFileNote::Kind kind, const std::string& why = std::string());
 
   std::string path_;
@@ -98,7 +100,7 @@ class ExtractWatcher : public QObject {
   std::optional<std::string> candidate_;
   std::optional<ReloadRule> candidate_rule_;
   bool offered_ = false;
-  std::optional<std::string> follow_next_;  // taken while a load ran
+  std::optional<std::string> take_next_;  // taken while a load ran
 
   std::atomic<bool> cancel_{false};
   std::mutex done_mutex_;
